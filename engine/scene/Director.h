@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+class Canvas;
+class Scene;
+
+// Runs the scenes: one frame per mainLoop() call. Process-wide, main thread
+// only. Scene changes asked for during a frame happen at the next frame,
+// after timers and actions and before drawing, so a callback can replace the
+// scene it belongs to.
+class Director {
+public:
+    static Director& instance();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+    KeypadDispatcher& getKeypadDispatcher() { return keypadDispatcher_; }
+    View& getView() { return view_; }
+    // The window in design points.
+    Size getWinSize() const { return view_.getDesignResolutionSize(); }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Returns to the scene under the running one; popping the last one ends.
+    void popScene();
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    // A paused director draws but its timers and actions stand still.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Without animation, mainLoop() does nothing at all.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Takes effect at the next frame: every scene leaves and the loop ends.
+    void end() { endRequested_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
+
+    void mainLoop(float delta);
+    Canvas& getCanvas();
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    // Seconds of frames run since the start (or the last reset).
+    double getTotalTime() const { return totalTime_; }
+
+    // Drops every scene, handler and cached texture and starts afresh; for
+    // programs that run several sessions in one process, such as tests.
+    void reset();
+
+private:
+    Director();
+    void drawScene(float delta);
+    void switchToNextScene();
+    void purge();
+
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    TouchDispatcher touchDispatcher_;
+    KeypadDispatcher keypadDispatcher_;
+    View view_;
+    std::unique_ptr<Canvas> canvas_;
+    Size canvasDesignSize_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    std::vector<RefPtr<Scene>> sceneStack_;
+    bool cleanupLeavingScene_ = true;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    bool depthTest_ = false;
+    double animationInterval_ = 1.0 / 60;
+    std::uint64_t totalFrames_ = 0;
+    double totalTime_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/input/KeypadDelegate.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// A full-window node that can take touches and keys while it is on stage.
+// Subclasses override init() for their set-up and registerWithTouchDispatcher()
+// to choose their priority and swallowing.
+class Layer : public Node, public TouchDelegate, public KeypadDelegate {
+public:
+    static Layer* create();
+    virtual bool init();
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+    // Priority and swallowing used by the default registration.
+    void setTouchPriority(int priority) { touchPriority_ = priority; }
+    int getTouchPriority() const { return touchPriority_; }
+    void setSwallowsTouches(bool swallows) { swallowsTouches_ = swallows; }
+
+    // Registers this layer as a targeted handler; called on enter when
+    // touches are enabled.
+    virtual void registerWithTouchDispatcher();
+
+    bool touchBegan(Touch* touch) override;
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    Layer();
+    ~Layer() override;
+
+private:
+    bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
+    int touchPriority_ = 0;
+    bool swallowsTouches_ = false;
+};
+
+} // namespace engine

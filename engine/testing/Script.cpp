@@ -1,0 +1,112 @@
+#include "engine/testing/Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool readNumbers(std::istringstream& words, std::initializer_list<float*> targets)
+{
+    for (float* target : targets) {
+        std::string word;
+        if (!(words >> word))
+            return false;
+        char* end = nullptr;
+        *target = std::strtof(word.c_str(), &end);
+        if (end == word.c_str() || *end != '\0' || !std::isfinite(*target))
+            return false;
+    }
+    return true;
+}
+
+std::optional<ScriptCommand> parseLine(const std::string& text, std::string* problem)
+{
+    std::istringstream words(text);
+    std::string time;
+    std::string verb;
+    words >> time >> verb;
+    ScriptCommand command;
+    char* end = nullptr;
+    command.at = std::strtod(time.c_str(), &end);
+    if (end == time.c_str() || *end != '\0' || !std::isfinite(command.at) || command.at < 0) {
+        *problem = "expected a time in seconds, found \"" + time + "\"";
+        return std::nullopt;
+    }
+    bool complete = false;
+    if (verb == "tap") {
+        command.kind = ScriptCommand::Kind::Tap;
+        complete = readNumbers(words, {&command.from.x, &command.from.y});
+        command.to = command.from;
+    } else if (verb == "swipe") {
+        command.kind = ScriptCommand::Kind::Swipe;
+        complete = readNumbers(words, {&command.from.x, &command.from.y, &command.to.x, &command.to.y});
+    } else if (verb == "back") {
+        command.kind = ScriptCommand::Kind::Back;
+        complete = true;
+    } else if (verb == "quit") {
+        command.kind = ScriptCommand::Kind::Quit;
+        complete = true;
+    } else if (verb == "screenshot") {
+        command.kind = ScriptCommand::Kind::Screenshot;
+        complete = static_cast<bool>(words >> command.file);
+    } else {
+        *problem = verb.empty() ? "missing command after the time" : "unknown command \"" + verb + "\"";
+        return std::nullopt;
+    }
+    std::string extra;
+    if (!complete || (words >> extra)) {
+        *problem = "wrong arguments for \"" + verb + "\"";
+        return std::nullopt;
+    }
+    return command;
+}
+
+} // namespace
+
+std::string ScriptError::describe() const { return "line " + std::to_string(line) + ": " + message; }
+
+std::optional<Script> Script::parse(const std::string& text, ScriptError* error)
+{
+    Script script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::string problem;
+        std::optional<ScriptCommand> command = parseLine(line, &problem);
+        if (!command) {
+            if (error != nullptr)
+                *error = {number, problem};
+            return std::nullopt;
+        }
+        command->line = number;
+        script.commands_.push_back(*command);
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+    return script;
+}
+
+std::optional<Script> Script::load(const std::string& path, ScriptError* error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        if (error != nullptr)
+            *error = {0, "cannot open " + path};
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), error);
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+// A replayable input script, one command a line:
+//   AT tap X Y | AT swipe X1 Y1 X2 Y2 | AT back | AT screenshot FILE | AT quit
+// AT is in seconds from the start, X and Y in design points; "#" starts a
+// comment. Commands run in time order, lines with equal times in file order.
+struct ScriptCommand {
+    enum class Kind { Tap, Swipe, Back, Screenshot, Quit };
+
+    double at = 0;
+    Kind kind = Kind::Tap;
+    Point from;
+    Point to;
+    std::string file;
+    int line = 0;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+
+    std::string describe() const;
+};
+
+class Script {
+public:
+    // Either a script or the first malformed line.
+    static std::optional<Script> parse(const std::string& text, ScriptError* error);
+    static std::optional<Script> load(const std::string& path, ScriptError* error);
+
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<ScriptCommand> commands_;
+};
+
+} // namespace engine
