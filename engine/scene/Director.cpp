@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/LabelFontCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -148,6 +149,9 @@ void Director::reset()
 {
     purge();
     scheduler_.unscheduleEverything();
+    actionManager_.removeAllActions();
+    // A platform installed later may open fonts anew.
+    LabelFontCache::instance().clear();
     paused_ = false;
     animating_ = true;
     endRequested_ = false;

@@ -82,8 +82,8 @@ Board makeBoard(TestDriver& driver, Journal& journal)
 
 TEST(InputTest, MenuWinsOverPriorityZeroLayerAndSwallows)
 {
+    Journal journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    Journal journal;
     makeBoard(driver, journal);
 
     driver.tap(110, 115);
@@ -107,8 +107,8 @@ TEST(InputTest, HiddenOrDisabledItemsAndMenusTakeNoTouch)
         {"hidden parent", [](Board& b) { b.menu->setVisible(false); }},
     };
     for (const Case& c : cases) {
-        TestDriver driver;
         Journal journal;
+        TestDriver driver;
         Board board = makeBoard(driver, journal);
         c.change(board);
         driver.tap(100, 100);
@@ -118,8 +118,8 @@ TEST(InputTest, HiddenOrDisabledItemsAndMenusTakeNoTouch)
 
 TEST(InputTest, LayerAheadOfMenusSeesEveryTouchFirstWithoutSwallowing)
 {
+    Journal journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    Journal journal;
     Board board = makeBoard(driver, journal);
     board.scene->addChild(RecordingLayer::create("tutorial", &journal, -129, false, true));
     driver.step();
@@ -130,8 +130,8 @@ TEST(InputTest, LayerAheadOfMenusSeesEveryTouchFirstWithoutSwallowing)
 
 TEST(InputTest, ItemFiresOnlyWhenTheTouchEndsOnIt)
 {
+    Journal journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    Journal journal;
     makeBoard(driver, journal);
 
     driver.swipe({100, 100}, {300, 300});
@@ -143,8 +143,8 @@ TEST(InputTest, ItemFiresOnlyWhenTheTouchEndsOnIt)
 
 TEST(InputTest, HandlerRemovedDuringDispatchIsNotCalledAgain)
 {
+    Journal journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    Journal journal;
     Board board = makeBoard(driver, journal);
     // A second priority-0 layer after the first; the first removes and frees it on touch.
     RecordingLayer* second = RecordingLayer::create("second", &journal, 0, false, true);
@@ -157,8 +157,8 @@ TEST(InputTest, HandlerRemovedDuringDispatchIsNotCalledAgain)
 
 TEST(InputTest, BackKeyIsOfferedToEveryLayerThatEnabledIt)
 {
+    Journal journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    Journal journal;
     Board board = makeBoard(driver, journal);
     RecordingLayer* dialog = RecordingLayer::create("dialog", &journal, 0, false, true);
     board.scene->addChild(dialog);

@@ -24,13 +24,13 @@ public:
     }
     void onEnter() override
     {
-        Node::onEnter();
         journal_->push_back(name_ + ":enter");
+        Node::onEnter();
     }
     void onEnterTransitionDidFinish() override
     {
-        Node::onEnterTransitionDidFinish();
         journal_->push_back(name_ + ":entered");
+        Node::onEnterTransitionDidFinish();
     }
     void onExit() override
     {
@@ -100,8 +100,8 @@ TEST(NodeTest, TransformsFollowAnchorScaleAndParents)
 
 TEST(NodeTest, StageNotificationsReachTheWholeTree)
 {
+    std::vector<std::string> journal; // outlives the driver, whose reset still reports exits
     TestDriver driver;
-    std::vector<std::string> journal;
     Scene* scene = Scene::create();
     JournalNode* parent = JournalNode::create("parent", &journal);
     parent->addChild(JournalNode::create("child", &journal));

@@ -45,7 +45,7 @@ TEST(SchedulerTest, TimersFireOnTheirIntervalOfExactFrames)
 TEST(SchedulerTest, SchedulesStopWhenUnscheduledOrOffStage)
 {
     TestDriver driver;
-    Scene* scene = Scene::create();
+    RefPtr<Scene> scene(Scene::create()); // not on stage yet: nothing else keeps it
     CountingNode* node = CountingNode::create();
     scene->addChild(node);
     node->schedule(scheduleSelector(&CountingNode::tick), 0.5f);
@@ -53,10 +53,10 @@ TEST(SchedulerTest, SchedulesStopWhenUnscheduledOrOffStage)
     driver.step(10);
     EXPECT_EQ(node->updates, 0) << "off stage: paused";
 
-    driver.runScene(scene);
+    driver.runScene(scene.get());
     driver.advance(1.0);
     EXPECT_EQ(node->ticks, 2);
-    EXPECT_EQ(node->updates, 61);
+    EXPECT_EQ(node->updates, 60) << "entered at the end of the first frame";
 
     RefPtr<Node> keep(node);
     node->removeFromParent(false); // leaves the stage, keeps its schedules paused

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
 #include "engine/scene/Director.h"
@@ -84,13 +85,13 @@ TEST(ScriptTest, ReplaysThroughTheRealInputPath)
 {
     TestDriver driver;
     Scene* scene = Scene::create();
-    TapCounter* layer = TapCounter::create();
+    RefPtr<TapCounter> layer(TapCounter::create()); // read after the script quits
     layer->setKeypadEnabled(true);
-    MenuItem* item = MenuItem::create(layer, menuSelector(&TapCounter::pressed));
+    MenuItem* item = MenuItem::create(layer.get(), menuSelector(&TapCounter::pressed));
     item->setContentSize({80, 80});
     item->setPosition(240, 400);
     layer->addChild(Menu::create({item}));
-    scene->addChild(layer);
+    scene->addChild(layer.get());
     driver.runScene(scene);
 
     const std::string shot = (std::filesystem::path(TEST_OUTPUT_DIR) / "script-shot.png").string();

@@ -1,0 +1,185 @@
+#include "engine/data/FileUtils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string homeDirectory()
+{
+    std::string home = environment("HOME");
+    if (!home.empty())
+        return home;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_dir != nullptr)
+        return found->pw_dir;
+    // No home at all (a bare service account): keep the player's files somewhere writable.
+    std::error_code error;
+    return std::filesystem::temp_directory_path(error).string();
+}
+
+bool isReadMode(const char* mode)
+{
+    return mode != nullptr && (std::strcmp(mode, "rb") == 0 || std::strcmp(mode, "rt") == 0);
+}
+
+// Closes the file on every path out.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+FileUtils& FileUtils::instance()
+{
+    static FileUtils utilities;
+    return utilities;
+}
+
+void FileUtils::setResourceDirectory(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    if (path.empty())
+        resourceDirectory_.reset();
+    else
+        resourceDirectory_ = withTrailingSlash(path);
+}
+
+std::string FileUtils::getResourceDirectory() const
+{
+    std::lock_guard lock(mutex_);
+    if (resourceDirectory_)
+        return *resourceDirectory_;
+    const std::string fromEnvironment = environment("ENGINE_RESOURCE_DIR");
+    return fromEnvironment.empty() ? std::string("assets/") : withTrailingSlash(fromEnvironment);
+}
+
+void FileUtils::setApplicationName(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos) {
+        ENGINE_ASSERT(false, "FileUtils: application name \"%s\" is not a folder name, ignored", name.c_str());
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    applicationName_ = name;
+}
+
+std::string FileUtils::getApplicationName() const
+{
+    std::lock_guard lock(mutex_);
+    return applicationName_;
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    if (path.empty())
+        writablePath_.reset();
+    else
+        writablePath_ = withTrailingSlash(path);
+}
+
+std::string FileUtils::defaultWritablePath() const
+{
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    std::string base = environment("XDG_DATA_HOME");
+    if (base.empty() || base.front() != '/')
+        base = withTrailingSlash(homeDirectory()) + ".local/share";
+    return withTrailingSlash(base) + applicationName_ + "/";
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::lock_guard lock(mutex_);
+    const std::string path = writablePath_ ? *writablePath_ : defaultWritablePath();
+    if (path != preparedWritablePath_) {
+        preparedWritablePath_ = path;
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        if (error)
+            ENGINE_LOG_ERROR("FileUtils: cannot create writable folder '%s': %s", path.c_str(), error.message().c_str());
+    }
+    return path;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (!name.empty() && name.front() == '/')
+        return name;
+    return getResourceDirectory() + name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const
+{
+    struct stat status {};
+    return ::stat(fullPathForFilename(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(const std::string& name, const char* mode) const
+{
+    if (!isReadMode(mode)) {
+        ENGINE_ASSERT(false, "FileUtils::getFileData: mode \"%s\" is not \"rb\" or \"rt\"",
+                      mode == nullptr ? "(null)" : mode);
+        return std::nullopt;
+    }
+    const std::string path = fullPathForFilename(name);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        ENGINE_LOG_ERROR("FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    // Checked on the open file, so the answer is about the file actually read.
+    struct stat status {};
+    if (::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        ENGINE_LOG_ERROR("FileUtils: cannot read '%s': not a regular file", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    if (std::ferror(file.get())) {
+        ENGINE_LOG_ERROR("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> FileUtils::getFileText(const std::string& name) const
+{
+    auto bytes = getFileData(name, "rt");
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+} // namespace engine

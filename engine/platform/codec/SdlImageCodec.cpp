@@ -1,0 +1,140 @@
+#include "engine/platform/codec/SdlImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// IMG_Init loads the decoders lazily and is not safe to race.
+void initDecoders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+// SDL_image ignores short reads, so libpng would decode a cut-off PNG from
+// whatever its buffer held; walking the chunks up to IEND rejects it first.
+bool isCutOffPng(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::uint8_t signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    if (bytes.size() < sizeof signature || !std::equal(std::begin(signature), std::end(signature), bytes.begin()))
+        return false;
+    std::size_t offset = sizeof signature;
+    while (bytes.size() - offset >= 12) {
+        const std::uint32_t length = (std::uint32_t { bytes[offset] } << 24)
+            | (std::uint32_t { bytes[offset + 1] } << 16) | (std::uint32_t { bytes[offset + 2] } << 8)
+            | std::uint32_t { bytes[offset + 3] };
+        if (length > bytes.size() - offset - 12)
+            return true;
+        if (std::memcmp(bytes.data() + offset + 4, "IEND", 4) == 0)
+            return false;
+        offset += 12 + length;
+    }
+    return true;
+}
+
+// Unique across threads and processes that save to the same place at once.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path)
+{
+    static const unsigned processToken = std::random_device {}();
+    static std::atomic<unsigned> counter { 0 };
+    std::filesystem::path temporary = path;
+    temporary += ".tmp-" + std::to_string(processToken) + "-" + std::to_string(counter++);
+    return temporary;
+}
+
+} // namespace
+
+std::optional<Image> SdlImageCodec::decode(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        ENGINE_LOG_ERROR("image decode: %zu bytes is no picture SDL_image can read", bytes.size());
+        return std::nullopt;
+    }
+    if (isCutOffPng(bytes)) {
+        ENGINE_LOG_ERROR("image decode failed (%zu bytes): the PNG data is cut off", bytes.size());
+        return std::nullopt;
+    }
+    initDecoders();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (decoded == nullptr) {
+        ENGINE_LOG_ERROR("image decode failed (%zu bytes): %s", bytes.size(), IMG_GetError());
+        return std::nullopt;
+    }
+    std::optional<Image> image = fromSurface(decoded);
+    SDL_FreeSurface(decoded);
+    return image;
+}
+
+std::optional<Image> SdlImageCodec::fromSurface(SDL_Surface* surface)
+{
+    // Converting with blending off also turns a colour key into alpha 0.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (converted == nullptr || SDL_LockSurface(converted) != 0) {
+        ENGINE_LOG_ERROR("cannot convert a %dx%d picture to RGBA: %s", surface->w, surface->h, SDL_GetError());
+        SDL_FreeSurface(converted);
+        return std::nullopt;
+    }
+    Image image;
+    image.width = converted->w;
+    image.height = converted->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(converted->w) * 4;
+    image.rgba.resize(rowBytes * static_cast<std::size_t>(converted->h));
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
+    for (int row = 0; row < converted->h; ++row)
+        std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(row),
+            source + static_cast<std::ptrdiff_t>(row) * converted->pitch, rowBytes);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return image;
+}
+
+bool SdlImageCodec::savePng(const Image& image, const std::string& path)
+{
+    const std::size_t expected = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    if (image.empty() || image.rgba.size() != expected) {
+        ENGINE_LOG_ERROR("savePng %s: image is empty or its pixel buffer does not match %dx%d", path.c_str(),
+            image.width, image.height);
+        return false;
+    }
+    initDecoders();
+    // SDL only reads the pixels while saving.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        ENGINE_LOG_ERROR("savePng %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const std::filesystem::path temporary = temporaryPathFor(path);
+    const bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    std::error_code error;
+    if (!written) {
+        ENGINE_LOG_ERROR("savePng %s: %s", path.c_str(), IMG_GetError());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        ENGINE_LOG_ERROR("savePng %s: cannot rename the written file: %s", path.c_str(), error.message().c_str());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/platform/offscreen/OffscreenPlatform.h"
+
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/platform/codec/SdlFontFace.h"
+#include "engine/platform/codec/SdlImageCodec.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+std::optional<Image> OffscreenPlatform::decodeImage(std::span<const std::uint8_t> bytes)
+{
+    return SdlImageCodec::decode(bytes);
+}
+
+bool OffscreenPlatform::savePng(const Image& image, const std::string& path)
+{
+    return SdlImageCodec::savePng(image, path);
+}
+
+std::unique_ptr<FontFace> OffscreenPlatform::openFont(const std::string& fontName, float pixelSize)
+{
+    return SdlFontFace::open(fontName, pixelSize);
+}
+
+int OffscreenPlatform::runMainLoop(Application& application)
+{
+    if (!application.applicationDidFinishLaunching())
+        return 1;
+    Director& director = Director::instance();
+    for (std::uint64_t frame = 0; !director.hasEnded(); ++frame) {
+        if (frameLimit_ != 0 && frame == frameLimit_) {
+            ENGINE_LOG_WARNING("offscreen main loop stopped after its limit of %llu frames",
+                static_cast<unsigned long long>(frameLimit_));
+            break;
+        }
+        director.mainLoop(kFrameSeconds);
+    }
+    return 0;
+}
+
+} // namespace engine

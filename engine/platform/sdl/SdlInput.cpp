@@ -1,0 +1,207 @@
+#include "engine/platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+#include <set>
+
+#include "engine/app/Application.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+
+Point designPoint(float windowX, float windowY)
+{
+    return Director::instance().getView().toDesign(Point { windowX, windowY });
+}
+
+// Finger positions come normalised to the window.
+Point fingerPoint(const SDL_TouchFingerEvent& finger)
+{
+    const Size frame = Director::instance().getView().getFrameSize();
+    return designPoint(finger.x * frame.width, finger.y * frame.height);
+}
+
+TouchDispatcher& touches() { return Director::instance().getTouchDispatcher(); }
+
+} // namespace
+
+void SdlInput::handle(const SDL_Event& event, Application& application)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        Director::instance().end();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground(application);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground(application);
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event, application);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        mouseButton(event, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouseButton(event, false);
+        break;
+    case SDL_MOUSEMOTION:
+        mouseMotion(event);
+        break;
+    case SDL_FINGERDOWN:
+        fingerDown(event);
+        break;
+    case SDL_FINGERMOTION:
+        fingerMoved(event);
+        break;
+    case SDL_FINGERUP:
+        fingerUp(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlInput::handleWindowEvent(const SDL_Event& event, Application& application)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        Director::instance().getView().setFrameSize(
+            Size { static_cast<float>(event.window.data1), static_cast<float>(event.window.data2) });
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        enterBackground(application);
+        break;
+    // A minimised window may come back maximised without a restore event.
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        enterForeground(application);
+        break;
+    // The button or finger comes up in another window.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        cancelTouches();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlInput::handleKey(const SDL_Event& event)
+{
+    if (event.key.repeat != 0)
+        return;
+    switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        Director::instance().getKeypadDispatcher().dispatchBackKey();
+        break;
+    case SDLK_MENU:
+        Director::instance().getKeypadDispatcher().dispatchMenuKey();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlInput::mouseButton(const SDL_Event& event, bool down)
+{
+    // Touch screens also send these; the finger events already count.
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
+    const Point location = designPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+    if (down && !mouseDown_) {
+        mouseDown_ = true;
+        mouseLocation_ = location;
+        touches().touchBegan(kMouseTouchId, location);
+    } else if (!down && mouseDown_) {
+        mouseDown_ = false;
+        touches().touchEnded(kMouseTouchId, location);
+    }
+}
+
+void SdlInput::mouseMotion(const SDL_Event& event)
+{
+    if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID)
+        return;
+    mouseLocation_ = designPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+    touches().touchMoved(kMouseTouchId, mouseLocation_);
+}
+
+void SdlInput::fingerDown(const SDL_Event& event)
+{
+    // Fingers that SDL makes up from the mouse; the mouse already counts.
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || fingers_.contains(event.tfinger.fingerId))
+        return;
+    const Finger finger { freeFingerId(), fingerPoint(event.tfinger) };
+    fingers_.emplace(event.tfinger.fingerId, finger);
+    touches().touchBegan(finger.id, finger.lastLocation);
+}
+
+void SdlInput::fingerMoved(const SDL_Event& event)
+{
+    const auto found = fingers_.find(event.tfinger.fingerId);
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || found == fingers_.end())
+        return;
+    found->second.lastLocation = fingerPoint(event.tfinger);
+    touches().touchMoved(found->second.id, found->second.lastLocation);
+}
+
+void SdlInput::fingerUp(const SDL_Event& event)
+{
+    const auto found = fingers_.find(event.tfinger.fingerId);
+    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || found == fingers_.end())
+        return;
+    const int id = found->second.id;
+    fingers_.erase(found);
+    touches().touchEnded(id, fingerPoint(event.tfinger));
+}
+
+int SdlInput::freeFingerId() const
+{
+    std::set<int> taken;
+    for (const auto& [sdlId, finger] : fingers_)
+        taken.insert(finger.id);
+    int id = kMouseTouchId + 1;
+    while (taken.contains(id))
+        ++id;
+    return id;
+}
+
+void SdlInput::cancelTouches()
+{
+    if (mouseDown_) {
+        mouseDown_ = false;
+        touches().touchCancelled(kMouseTouchId, mouseLocation_);
+    }
+    const std::map<std::int64_t, Finger> cancelled = std::move(fingers_);
+    fingers_.clear();
+    for (const auto& [sdlId, finger] : cancelled)
+        touches().touchCancelled(finger.id, finger.lastLocation);
+}
+
+void SdlInput::enterBackground(Application& application)
+{
+    if (background_)
+        return;
+    background_ = true;
+    cancelTouches();
+    application.applicationDidEnterBackground();
+}
+
+void SdlInput::enterForeground(Application& application)
+{
+    if (!background_)
+        return;
+    background_ = false;
+    application.applicationWillEnterForeground();
+}
+
+} // namespace engine

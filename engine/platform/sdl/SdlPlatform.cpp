@@ -1,0 +1,122 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <utility>
+
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/platform/codec/SdlFontFace.h"
+#include "engine/platform/codec/SdlImageCodec.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// A stall (a breakpoint, a dragged window) must not fast-forward the game.
+constexpr double kLongestFrame = 0.25;
+
+double frameInterval()
+{
+    const double interval = Director::instance().getAnimationInterval();
+    return interval > 0 ? interval : 1.0 / 60;
+}
+
+void waitForNextFrame(Uint64 frameStart, double interval)
+{
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart)
+        / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double remaining = interval - elapsed;
+    if (remaining > 0.001)
+        SDL_Delay(static_cast<Uint32>(remaining * 1000));
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(std::string windowTitle)
+    : windowTitle_(std::move(windowTitle))
+{
+}
+
+SdlPlatform::~SdlPlatform() { closeWindow(); }
+
+std::optional<Image> SdlPlatform::decodeImage(std::span<const std::uint8_t> bytes)
+{
+    return SdlImageCodec::decode(bytes);
+}
+
+bool SdlPlatform::savePng(const Image& image, const std::string& path) { return SdlImageCodec::savePng(image, path); }
+
+std::unique_ptr<FontFace> SdlPlatform::openFont(const std::string& fontName, float pixelSize)
+{
+    return SdlFontFace::open(fontName, pixelSize);
+}
+
+bool SdlPlatform::openWindow()
+{
+    if (window_.isOpen())
+        return true;
+    if (!videoStarted_) {
+        if (SDL_InitSubSystem(kVideoSystems) != 0) {
+            ENGINE_LOG_ERROR("cannot start SDL video: %s", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+    }
+    View& view = Director::instance().getView();
+    if (!window_.open(windowTitle_, view.getDesignResolutionSize())) {
+        closeWindow();
+        return false;
+    }
+    view.setFrameSize(window_.size());
+    return true;
+}
+
+void SdlPlatform::closeWindow()
+{
+    window_.close();
+    if (videoStarted_)
+        SDL_QuitSubSystem(kVideoSystems);
+    videoStarted_ = false;
+}
+
+void SdlPlatform::pumpEvents(Application& application)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        input_.handle(event, application);
+}
+
+int SdlPlatform::runMainLoop(Application& application)
+{
+    if (!openWindow())
+        return 1;
+    if (!application.applicationDidFinishLaunching()) {
+        closeWindow();
+        return 1;
+    }
+    Director& director = Director::instance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    double delta = frameInterval();
+    while (!director.hasEnded()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        pumpEvents(application);
+        director.mainLoop(static_cast<float>(delta));
+        if (director.hasEnded())
+            break;
+        window_.present(director.getCanvas());
+        // Hidden windows do not wait for the display either.
+        if (!window_.hasVsync() || input_.isInBackground())
+            waitForNextFrame(frameStart, frameInterval());
+        const Uint64 now = SDL_GetPerformanceCounter();
+        delta = std::min(static_cast<double>(now - previous) / frequency, kLongestFrame);
+        previous = now;
+    }
+    closeWindow();
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlMixerAudio.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+// The desktop platform: an SDL window showing the engine's frame, mouse,
+// touch and keys as input, SDL_mixer for sound. Main thread only.
+class SdlPlatform final : public Platform {
+public:
+    explicit SdlPlatform(std::string windowTitle = "Sudoku");
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes) override;
+    bool savePng(const Image& image, const std::string& path) override;
+    std::unique_ptr<FontFace> openFont(const std::string& fontName, float pixelSize) override;
+    AudioDevice& audio() override { return audio_; }
+    // Opens the window, launches the application and runs frames at the
+    // director's animation interval until it ends. Returns 1 when the window
+    // cannot be opened or the launch fails, else 0.
+    int runMainLoop(Application& application) override;
+
+    // The steps of the main loop, public so that tests can drive them.
+    // openWindow() starts SDL video and sets the view's frame size to the
+    // window; closeWindow() undoes it.
+    bool openWindow();
+    void closeWindow();
+    // Handles every queued event, as each frame does first.
+    void pumpEvents(Application& application);
+    bool isWindowOpen() const { return window_.isOpen(); }
+
+private:
+    std::string windowTitle_;
+    SdlMixerAudio audio_;
+    SdlWindow window_;
+    SdlInput input_;
+    bool videoStarted_ = false;
+};
+
+} // namespace engine

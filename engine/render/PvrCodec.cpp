@@ -1,0 +1,272 @@
+#include "engine/render/PvrCodec.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kCczHeaderSize = 16;
+constexpr std::size_t kPvrHeaderSize = 52;
+constexpr std::uint32_t kPvr3Magic = 0x03525650;
+constexpr std::uint32_t kPvr2Tag = 0x21525650; // "PVR!"
+constexpr std::uint32_t kPvr2FormatRgba8888 = 0x12;
+constexpr std::uint32_t kPvr2FormatMask = 0xFF;
+constexpr std::uint32_t kPvr3FlagPremultiplied = 0x02;
+constexpr std::uint64_t kPvr3FormatRgba8888 = 0x0808080861626772ull; // 'r','g','b','a' then 8,8,8,8 bits
+constexpr std::uint32_t kPvr3ChannelUnsignedByteNormalised = 0;
+constexpr int kMaxSide = 16384;
+// Deflate never compresses better than about 1032:1; a larger claim is a lie.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kMaxUncompressed = std::uint64_t{kMaxSide} * kMaxSide * 4 + (1u << 20);
+
+std::uint32_t readLe32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+std::uint64_t readLe64(const std::uint8_t* p)
+{
+    return std::uint64_t{readLe32(p)} | std::uint64_t{readLe32(p + 4)} << 32;
+}
+
+std::uint32_t readBe32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+std::uint16_t readBe16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+
+void writeLe32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void writeBe32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+bool startsWith(std::span<const std::uint8_t> bytes, const char* magic)
+{
+    const std::size_t length = std::strlen(magic);
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// Copies RGBA8888 texels into premultiplied pixels. Premultiplied input is
+// clamped so no colour exceeds its alpha; blending relies on that.
+TexturePixels takeRgba8888(const std::uint8_t* data, int width, int height, bool premultiplied)
+{
+    TexturePixels result;
+    result.width = width;
+    result.height = height;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    result.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* texel = data + i * 4;
+        const unsigned alpha = texel[3];
+        unsigned rgb[3];
+        for (int channel = 0; channel < 3; ++channel) {
+            rgb[channel] = premultiplied ? std::min<unsigned>(texel[channel], alpha)
+                                         : (texel[channel] * alpha + 127) / 255;
+        }
+        result.pixels[i] = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
+    }
+    return result;
+}
+
+bool validSize(std::uint32_t width, std::uint32_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const std::string& name,
+                                      bool premultiplied)
+{
+    const std::uint8_t* header = bytes.data();
+    const std::uint32_t headerLength = readLe32(header);
+    const std::uint32_t height = readLe32(header + 4);
+    const std::uint32_t width = readLe32(header + 8);
+    const std::uint32_t flags = readLe32(header + 16);
+    const std::uint32_t dataLength = readLe32(header + 20);
+    if (headerLength != kPvrHeaderSize) {
+        ENGINE_LOG_ERROR("PVR %s: header length %u, expected %zu", name.c_str(), headerLength, kPvrHeaderSize);
+        return std::nullopt;
+    }
+    if ((flags & kPvr2FormatMask) != kPvr2FormatRgba8888) {
+        ENGINE_LOG_ERROR("PVR %s: unsupported pixel format 0x%x (only RGBA8888)", name.c_str(),
+                         flags & kPvr2FormatMask);
+        return std::nullopt;
+    }
+    if (!validSize(width, height)) {
+        ENGINE_LOG_ERROR("PVR %s: bad dimensions %ux%u", name.c_str(), width, height);
+        return std::nullopt;
+    }
+    const std::uint64_t needed = std::uint64_t{width} * height * 4;
+    if (dataLength < needed || bytes.size() - kPvrHeaderSize < needed) {
+        ENGINE_LOG_ERROR("PVR %s: %zu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
+                         bytes.size() - kPvrHeaderSize, width, height, static_cast<unsigned long long>(needed));
+        return std::nullopt;
+    }
+    return takeRgba8888(header + kPvrHeaderSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
+}
+
+std::optional<TexturePixels> readPvr3(std::span<const std::uint8_t> bytes, const std::string& name,
+                                      bool premultipliedWithoutFlag)
+{
+    const std::uint8_t* header = bytes.data();
+    const std::uint32_t flags = readLe32(header + 4);
+    const std::uint64_t format = readLe64(header + 8);
+    const std::uint32_t channelType = readLe32(header + 20);
+    const std::uint32_t height = readLe32(header + 24);
+    const std::uint32_t width = readLe32(header + 28);
+    const std::uint32_t depth = readLe32(header + 32);
+    const std::uint32_t metadataSize = readLe32(header + 48);
+    if (format != kPvr3FormatRgba8888 || channelType != kPvr3ChannelUnsignedByteNormalised) {
+        ENGINE_LOG_ERROR("PVR %s: unsupported pixel format 0x%llx, channel type %u (only RGBA8888)", name.c_str(),
+                         static_cast<unsigned long long>(format), channelType);
+        return std::nullopt;
+    }
+    if (!validSize(width, height) || depth > 1) {
+        ENGINE_LOG_ERROR("PVR %s: bad dimensions %ux%ux%u", name.c_str(), width, height, depth);
+        return std::nullopt;
+    }
+    const std::uint64_t needed = std::uint64_t{width} * height * 4;
+    const std::uint64_t available = bytes.size() - kPvrHeaderSize;
+    if (metadataSize > available || available - metadataSize < needed) {
+        ENGINE_LOG_ERROR("PVR %s: %llu bytes after the header for %u bytes of metadata and %ux%u pixels",
+                         name.c_str(), static_cast<unsigned long long>(available), metadataSize, width, height);
+        return std::nullopt;
+    }
+    const bool premultiplied = (flags & kPvr3FlagPremultiplied) != 0 || premultipliedWithoutFlag;
+    return takeRgba8888(header + kPvrHeaderSize + metadataSize, static_cast<int>(width), static_cast<int>(height),
+                        premultiplied);
+}
+
+std::optional<TexturePixels> readPlain(std::span<const std::uint8_t> bytes, const std::string& name,
+                                       bool premultipliedWithoutFlag)
+{
+    if (bytes.size() < kPvrHeaderSize) {
+        ENGINE_LOG_ERROR("PVR %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
+        return std::nullopt;
+    }
+    if (readLe32(bytes.data()) == kPvr3Magic)
+        return readPvr3(bytes, name, premultipliedWithoutFlag);
+    if (readLe32(bytes.data() + 44) == kPvr2Tag)
+        return readPvr2(bytes, name, premultipliedWithoutFlag);
+    ENGINE_LOG_ERROR("PVR %s: not a PVR file (no version 2 or 3 magic)", name.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    if (bytes.size() < kCczHeaderSize) {
+        ENGINE_LOG_ERROR("CCZ %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
+        return std::nullopt;
+    }
+    const std::uint16_t compression = readBe16(bytes.data() + 4);
+    const std::uint32_t length = readBe32(bytes.data() + 12);
+    if (compression != 0) {
+        ENGINE_LOG_ERROR("CCZ %s: unsupported compression type %u (only zlib)", name.c_str(), compression);
+        return std::nullopt;
+    }
+    const std::uint64_t compressedSize = bytes.size() - kCczHeaderSize;
+    if (length == 0 || length > kMaxUncompressed || length > compressedSize * kMaxDeflateRatio) {
+        ENGINE_LOG_ERROR("CCZ %s: implausible uncompressed length %u for %llu compressed bytes", name.c_str(), length,
+                         static_cast<unsigned long long>(compressedSize));
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out(length);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        ENGINE_LOG_ERROR("CCZ %s: zlib would not start", name.c_str());
+        return std::nullopt;
+    }
+    stream.next_in = const_cast<Bytef*>(bytes.data() + kCczHeaderSize);
+    stream.avail_in = static_cast<uInt>(compressedSize);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || produced != length) {
+        const char* problem = status == Z_STREAM_END ? "shorter than declared"
+                              : produced == length   ? "longer than declared"
+                                                     : "damaged or truncated";
+        ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name.c_str(), problem, produced, length);
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<TexturePixels> PvrCodec::read(std::span<const std::uint8_t> bytes, const std::string& name,
+                                            bool premultipliedWithoutFlag)
+{
+    if (startsWith(bytes, "CCZp")) {
+        ENGINE_LOG_ERROR("CCZ %s: encrypted archives are not supported", name.c_str());
+        return std::nullopt;
+    }
+    if (!startsWith(bytes, "CCZ!"))
+        return readPlain(bytes, name, premultipliedWithoutFlag);
+    const auto inflated = inflateCcz(bytes, name);
+    if (!inflated)
+        return std::nullopt;
+    return readPlain(*inflated, name, premultipliedWithoutFlag);
+}
+
+std::vector<std::uint8_t> PvrCodec::encodePvr(const Image& image)
+{
+    const TexturePixels pixels = TexturePixels::fromImage(image);
+    std::vector<std::uint8_t> out;
+    out.reserve(kPvrHeaderSize + pixels.pixels.size() * 4);
+    writeLe32(out, kPvr3Magic);
+    writeLe32(out, kPvr3FlagPremultiplied);
+    writeLe32(out, static_cast<std::uint32_t>(kPvr3FormatRgba8888));
+    writeLe32(out, static_cast<std::uint32_t>(kPvr3FormatRgba8888 >> 32));
+    writeLe32(out, 0); // linear RGB colour space
+    writeLe32(out, kPvr3ChannelUnsignedByteNormalised);
+    writeLe32(out, static_cast<std::uint32_t>(pixels.height));
+    writeLe32(out, static_cast<std::uint32_t>(pixels.width));
+    writeLe32(out, 1); // depth
+    writeLe32(out, 1); // surfaces
+    writeLe32(out, 1); // faces
+    writeLe32(out, 1); // mipmap levels
+    writeLe32(out, 0); // metadata size
+    for (const std::uint32_t pixel : pixels.pixels)
+        writeLe32(out, pixel);
+    return out;
+}
+
+std::vector<std::uint8_t> PvrCodec::encodeCcz(const Image& image)
+{
+    return wrapCcz(encodePvr(image));
+}
+
+std::vector<std::uint8_t> PvrCodec::wrapCcz(std::span<const std::uint8_t> payload)
+{
+    uLongf compressedSize = compressBound(static_cast<uLong>(payload.size()));
+    std::vector<std::uint8_t> out;
+    out.reserve(kCczHeaderSize + compressedSize);
+    out.insert(out.end(), {'C', 'C', 'Z', '!', 0, 0, 0, 2});
+    writeBe32(out, 0);
+    writeBe32(out, static_cast<std::uint32_t>(payload.size()));
+    out.resize(kCczHeaderSize + compressedSize);
+    compress2(out.data() + kCczHeaderSize, &compressedSize, payload.data(), static_cast<uLong>(payload.size()),
+              Z_BEST_COMPRESSION);
+    out.resize(kCczHeaderSize + compressedSize);
+    return out;
+}
+
+} // namespace engine

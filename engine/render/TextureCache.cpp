@@ -1,0 +1,199 @@
+#include "engine/render/TextureCache.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache()
+{
+    // The worker uses these; made first, they are destroyed after the cache.
+    FileUtils::instance();
+    Platform::current();
+    Log::enabled(LogLevel::Error);
+}
+
+TextureCache::~TextureCache()
+{
+    stopWorker();
+}
+
+Texture2D* TextureCache::addImage(const std::string& file)
+{
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(file);
+    if (Texture2D* cached = cachedAt(fullPath))
+        return cached;
+    auto pixels = TexturePixels::decodeFile(fullPath);
+    if (!pixels)
+        return nullptr;
+    return adopt(fullPath, std::move(pixels));
+}
+
+void TextureCache::addImageAsync(const std::string& file, Ref* target, MenuSelector callback)
+{
+    if (target == nullptr || callback == nullptr) {
+        ENGINE_LOG_ERROR("TextureCache: asynchronous load of '%s' without a target or callback", file.c_str());
+        return;
+    }
+    target->retain();
+    const Waiter waiter{target, callback};
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(file);
+    if (Texture2D* cached = cachedAt(fullPath)) {
+        ready_.emplace_back(waiter, cached);
+        return;
+    }
+    std::vector<Waiter>& waiting = waiters_[fullPath];
+    waiting.push_back(waiter);
+    if (waiting.size() > 1)
+        return; // that file is already on its way
+    startWorker();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(fullPath);
+    }
+    wake_.notify_one();
+}
+
+std::size_t TextureCache::processAsyncLoads()
+{
+    std::vector<Decoded> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(decoded_);
+    }
+    // Callbacks may queue more loads; those wait for the next call.
+    auto ready = std::exchange(ready_, {});
+    for (Decoded& result : finished) {
+        const auto waiting = waiters_.find(result.fullPath);
+        if (waiting == waiters_.end())
+            continue; // cancelled
+        RefPtr<Texture2D> texture = cachedAt(result.fullPath);
+        if (!texture && result.pixels)
+            texture = adopt(result.fullPath, std::move(result.pixels));
+        for (const Waiter& waiter : waiting->second)
+            ready.emplace_back(waiter, texture);
+        waiters_.erase(waiting);
+    }
+    for (const auto& [waiter, texture] : ready)
+        deliver(waiter, texture.get());
+    return ready.size();
+}
+
+void TextureCache::deliver(const Waiter& waiter, Texture2D* texture)
+{
+    (waiter.target->*waiter.callback)(texture);
+    waiter.target->release();
+}
+
+std::size_t TextureCache::asyncDecodesInFlight() const
+{
+    std::lock_guard lock(mutex_);
+    return queue_.size() + decoding_;
+}
+
+void TextureCache::cancelAsyncLoads()
+{
+    stopWorker();
+    {
+        std::lock_guard lock(mutex_);
+        decoded_.clear();
+    }
+    for (const auto& [path, waiting] : waiters_) {
+        for (const Waiter& waiter : waiting)
+            waiter.target->release();
+    }
+    waiters_.clear();
+    for (const auto& entry : ready_)
+        entry.first.target->release();
+    ready_.clear();
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& file) const
+{
+    return cachedAt(FileUtils::instance().fullPathForFilename(file));
+}
+
+Texture2D* TextureCache::cachedAt(const std::string& fullPath) const
+{
+    const auto found = textures_.find(fullPath);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& file)
+{
+    textures_.erase(FileUtils::instance().fullPathForFilename(file));
+}
+
+void TextureCache::removeAllTextures()
+{
+    textures_.clear();
+}
+
+void TextureCache::reloadAllTextures()
+{
+    for (const auto& [path, texture] : textures_)
+        texture->reload();
+}
+
+Texture2D* TextureCache::adopt(const std::string& fullPath, std::optional<TexturePixels> pixels)
+{
+    Texture2D* texture = Texture2D::createWithPixels(std::move(*pixels), fullPath);
+    if (texture != nullptr)
+        textures_[fullPath] = texture;
+    return texture;
+}
+
+void TextureCache::startWorker()
+{
+    if (worker_.joinable())
+        return;
+    stopping_ = false;
+    worker_ = std::thread([this] { runWorker(); });
+}
+
+void TextureCache::stopWorker()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void TextureCache::runWorker()
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_)
+            return;
+        std::string fullPath = std::move(queue_.front());
+        queue_.pop_front();
+        ++decoding_;
+        lock.unlock();
+        auto pixels = TexturePixels::decodeFile(fullPath);
+        lock.lock();
+        --decoding_;
+        if (!stopping_)
+            decoded_.push_back({std::move(fullPath), std::move(pixels)});
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Selectors.h"
+
+namespace engine {
+
+// Textures loaded from files, shared by full path (names resolve through
+// FileUtils). The cache keeps one reference to each texture until it is
+// removed. Main thread only, except for its own decoding thread.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The cached texture, or a newly loaded one; nullptr after one log line
+    // when the file is missing or cannot be decoded.
+    Texture2D* addImage(const std::string& file);
+
+    // Decodes on a worker thread and later calls (target->*callback)(texture)
+    // on the main thread, from processAsyncLoads(), never from here, even for
+    // a texture already cached. A failed load calls back with nullptr (after
+    // one log line), so the caller always learns the load is over. target is
+    // retained until its callback has run.
+    void addImageAsync(const std::string& file, Ref* target, MenuSelector callback);
+    // Runs the callbacks of finished loads; the director calls this every
+    // frame. Returns how many callbacks ran.
+    std::size_t processAsyncLoads();
+    // Files queued or being decoded whose results are not yet ready.
+    std::size_t asyncDecodesInFlight() const;
+    // Forgets queued loads without calling back (releasing their targets) and
+    // waits for a decode in progress to end.
+    void cancelAsyncLoads();
+
+    // Null when the file is not cached.
+    Texture2D* textureForKey(const std::string& file) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    // Re-reads every cached texture from its file (textures stay the same objects).
+    void reloadAllTextures();
+    std::size_t cachedTextureCount() const { return textures_.size(); }
+
+private:
+    // Holds one reference to target, released by hand (see the destructor).
+    struct Waiter {
+        Ref* target;
+        MenuSelector callback;
+    };
+    struct Decoded {
+        std::string fullPath;
+        std::optional<TexturePixels> pixels;
+    };
+
+    TextureCache();
+    // At exit: stops the worker; pending targets are not released, since the
+    // objects they would free may depend on what exit has already destroyed.
+    ~TextureCache();
+
+    void deliver(const Waiter& waiter, Texture2D* texture);
+    void startWorker();
+    void stopWorker();
+    void runWorker();
+    Texture2D* cachedAt(const std::string& fullPath) const;
+    Texture2D* adopt(const std::string& fullPath, std::optional<TexturePixels> pixels);
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    // Main thread only: who waits for which full path; "ready" ones need no decode.
+    std::map<std::string, std::vector<Waiter>> waiters_;
+    std::vector<std::pair<Waiter, RefPtr<Texture2D>>> ready_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> queue_;
+    std::vector<Decoded> decoded_;
+    std::size_t decoding_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace engine

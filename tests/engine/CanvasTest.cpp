@@ -1,0 +1,227 @@
+#include "engine/render/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// Texture pictures are written as rows of letters, top row first.
+Color4B straightColor(char letter)
+{
+    switch (letter) {
+    case 'R': return {255, 0, 0, 255};
+    case 'G': return {0, 255, 0, 255};
+    case 'B': return {0, 0, 255, 255};
+    case 'W': return {255, 255, 255, 255};
+    case 'K': return {0, 0, 0, 255};
+    case 'h': return {255, 255, 255, 128}; // half-transparent white
+    case 'o': return {200, 100, 0, 255};
+    default: return {0, 0, 0, 0};
+    }
+}
+
+std::uint32_t pack(Color4B c)
+{
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
+}
+
+Image imageFromRows(const std::vector<std::string>& rows)
+{
+    Image image;
+    image.height = static_cast<int>(rows.size());
+    image.width = static_cast<int>(rows.front().size());
+    for (const std::string& row : rows) {
+        for (char letter : row) {
+            const Color4B c = straightColor(letter);
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return image;
+}
+
+std::string describe(const Canvas& canvas)
+{
+    std::string text;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            char word[12];
+            std::snprintf(word, sizeof word, "%08x ", canvas.pixels()[y * canvas.width() + x]);
+            text += word;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+struct Extra {
+    char letter;
+    Color4B premultiplied;
+};
+
+struct DrawCase {
+    const char* name;
+    std::vector<std::string> texture;
+    TextureQuad quad;
+    AffineTransform transform;
+    Color4B tint;
+    BlendMode blend;
+    char background;
+    // The 4x4 canvas afterwards, premultiplied; opaque letters as above,
+    // '.' the background, other letters from extras.
+    std::vector<std::string> expected;
+    std::vector<Extra> extras;
+};
+
+constexpr Color4B kWhite{255, 255, 255, 255};
+const Rect kWhole2x2{{0, 0}, {2, 2}};
+
+std::vector<DrawCase> drawCases()
+{
+    const Color4B mixRB{191, 0, 64, 255};
+    const Color4B mixBR{64, 0, 191, 255};
+    return {
+        {"PixelAlignedCopy", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(1, 1),
+         kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+        {"AtlasSubRectCopy", {"KRGK", "KBWK"}, {{{1, 0}, {2, 2}}, false, kWhole2x2}, AffineTransform::translation(1, 1),
+         kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+        {"ScaledTwiceFiltersAndClampsAtFrameEdge", {"KRBK"}, {{{1, 0}, {2, 1}}, false, {{0, 0}, {2, 1}}},
+         AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
+         {{'x', mixRB}, {'y', mixBR}}},
+        {"RotatedFrameDrawsUpright", {"KBR", "KWG"}, {{{1, 0}, {2, 2}}, true, kWhole2x2},
+         AffineTransform::translation(1, 1), kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+        {"RotatedScaledFrameKeepsNeighboursOut", {"KRK", "KBK"}, {{{1, 0}, {2, 1}}, true, {{0, 0}, {2, 1}}},
+         AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
+         {{'x', mixRB}, {'y', mixBR}}},
+        {"NodeTurnedQuarterCopiesExactly", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2},
+         AffineTransform::rotation(std::numbers::pi_v<float> / 2).then(AffineTransform::translation(3, 1)), kWhite,
+         BlendMode::Normal, '.', {"....", ".GW.", ".RB.", "...."}, {}},
+        {"TintAndOpacity", {"W"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, {255, 128, 0, 128},
+         BlendMode::Normal, 'B', {"....", "....", "....", "t..."}, {{'t', {128, 64, 127, 255}}}},
+        {"TranslucentTexelOverColour", {"h"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, kWhite,
+         BlendMode::Normal, 'R', {"....", "....", "....", "p..."}, {{'p', {255, 128, 128, 255}}}},
+        {"AdditiveSaturates", {"o"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, kWhite, BlendMode::Additive,
+         'g', {"....", "....", "....", "s..."}, {{'g', {100, 100, 100, 255}}, {'s', {255, 200, 100, 255}}}},
+        {"AdditiveIsAlphaWeighted", {"o"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, {255, 255, 255, 128},
+         BlendMode::Additive, 'g', {"....", "....", "....", "s..."},
+         {{'g', {100, 100, 100, 255}}, {'s', {200, 150, 100, 255}}}},
+        {"ClippedAtBottomLeft", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(-1, -1),
+         kWhite, BlendMode::Normal, '.', {"....", "....", "....", "G..."}, {}},
+        {"ClippedAtTopRight", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(3, 3), kWhite,
+         BlendMode::Normal, '.', {"...B", "....", "....", "...."}, {}},
+        {"EntirelyOffCanvas", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(-5, 9), kWhite,
+         BlendMode::Normal, '.', {"....", "....", "....", "...."}, {}},
+        {"EmptyDestination", {"RG", "BW"}, {kWhole2x2, false, {{0, 0}, {0, 2}}}, {}, kWhite, BlendMode::Normal, '.',
+         {"....", "....", "....", "...."}, {}},
+        {"SourceReachingPastTextureDrawsWhatExists", {"RG", "BW"}, {{{1, 1}, {2, 2}}, false, {{0, 0}, {4, 4}}}, {},
+         kWhite, BlendMode::Normal, '.', {"WW..", "WW..", "....", "...."}, {}},
+    };
+}
+
+class CanvasDrawTest : public ::testing::TestWithParam<DrawCase> {
+protected:
+    AutoreleasePool pool_;
+};
+
+TEST_P(CanvasDrawTest, DrawsExactPixels)
+{
+    const DrawCase& c = GetParam();
+    auto colourOf = [&c](char letter) {
+        for (const Extra& extra : c.extras) {
+            if (extra.letter == letter)
+                return extra.premultiplied;
+        }
+        return straightColor(letter);
+    };
+    // Backgrounds are opaque or clear, so straight and premultiplied agree.
+    Canvas canvas(4, 4, {4, 4});
+    canvas.clear(colourOf(c.background));
+    const std::uint32_t background = pack(colourOf(c.background));
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(imageFromRows(c.texture));
+    ASSERT_TRUE(texture);
+
+    canvas.drawTexture(*texture, c.quad, c.transform, c.tint, c.blend);
+
+    std::vector<std::uint32_t> expected;
+    for (const std::string& row : c.expected) {
+        for (char letter : row)
+            expected.push_back(letter == '.' ? background : pack(colourOf(letter)));
+    }
+    const std::vector<std::uint32_t> actual(canvas.pixels(), canvas.pixels() + 16);
+    EXPECT_EQ(actual, expected) << describe(canvas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasDrawTest, ::testing::ValuesIn(drawCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(CanvasTest, DesignSpaceStretchesOverPixelsWithYFlipped)
+{
+    Canvas canvas(8, 4, {4, 4});
+    canvas.fillRect({{0, 3}, {1, 1}}, {}, {255, 0, 0, 255}, BlendMode::Normal);
+    const std::uint32_t red = pack({255, 0, 0, 255});
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(canvas.pixels()[x], x < 2 ? red : 0u) << x;
+    EXPECT_EQ(canvas.pixels()[8], 0u);
+
+    const AffineTransform toPixel = canvas.designToPixel();
+    EXPECT_EQ(toPixel.apply(Point{4, 4}), (Point{8, 0}));
+    EXPECT_EQ(toPixel.apply(Point{0, 0}), (Point{0, 4}));
+}
+
+TEST(CanvasTest, FillRectBlendsStraightColour)
+{
+    Canvas canvas(2, 1, {2, 1});
+    canvas.clear({0, 0, 255, 255});
+    canvas.fillRect({{0, 0}, {1, 1}}, {}, {255, 0, 0, 128}, BlendMode::Normal);
+    canvas.fillRect({{1, 0}, {1, 1}}, {}, {255, 0, 0, 128}, BlendMode::Additive);
+    EXPECT_EQ(canvas.pixels()[0], pack({128, 0, 127, 255}));
+    EXPECT_EQ(canvas.pixels()[1], pack({128, 0, 255, 255}));
+}
+
+TEST(CanvasTest, SnapshotHasStraightAlphaAndResizeClears)
+{
+    Canvas canvas(2, 1, {2, 1});
+    canvas.clear({255, 128, 0, 128});
+    Image image = canvas.snapshot();
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 1);
+    EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{255, 128, 0, 128, 255, 128, 0, 128}));
+
+    canvas.resize(3, 2);
+    EXPECT_EQ(canvas.width(), 3);
+    EXPECT_EQ(canvas.height(), 2);
+    EXPECT_EQ(canvas.designSize(), (Size{2, 1}));
+    image = canvas.snapshot();
+    EXPECT_EQ(image.rgba, std::vector<std::uint8_t>(24, 0));
+}
+
+TEST(CanvasTest, ScaledDrawingFillsEveryCoveredPixel)
+{
+    AutoreleasePool pool;
+    Canvas canvas(480, 800, {480, 800});
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(imageFromRows({"WW", "WW"}));
+    const AffineTransform transform =
+        AffineTransform::scaling(37.5f, 21.25f)
+            .then(AffineTransform::rotation(0.3f))
+            .then(AffineTransform::translation(240, 400));
+    canvas.drawTexture(*texture, {kWhole2x2, false, kWhole2x2}, transform, kWhite, BlendMode::Normal);
+    // The quad covers about 4 * 37.5 * 21.25 pixels; opaque white, never partial.
+    int covered = 0;
+    for (int i = 0; i < 480 * 800; ++i) {
+        const std::uint32_t pixel = canvas.pixels()[i];
+        ASSERT_TRUE(pixel == 0 || pixel == 0xFFFFFFFF) << i;
+        covered += pixel != 0;
+    }
+    EXPECT_NEAR(covered, 4 * 37.5 * 21.25, 2 * (75 + 42.5));
+}
+
+} // namespace
+} // namespace engine

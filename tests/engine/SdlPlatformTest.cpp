@@ -1,0 +1,305 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/input/KeypadDelegate.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+struct TouchRecord {
+    std::string phase;
+    int id;
+    Point location;
+    friend bool operator==(const TouchRecord&, const TouchRecord&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TouchRecord& record)
+{
+    return out << record.phase << " #" << record.id << " (" << record.location.x << ", " << record.location.y << ")";
+}
+
+class TouchRecorder final : public TouchDelegate {
+public:
+    bool touchBegan(Touch* touch) override { return note("began", touch); }
+    void touchMoved(Touch* touch) override { note("moved", touch); }
+    void touchEnded(Touch* touch) override { note("ended", touch); }
+    void touchCancelled(Touch* touch) override { note("cancelled", touch); }
+
+    std::vector<TouchRecord> records;
+
+private:
+    bool note(const char* phase, Touch* touch)
+    {
+        records.push_back({ phase, touch->getId(), touch->getLocation() });
+        return true;
+    }
+};
+
+class KeyRecorder final : public KeypadDelegate {
+public:
+    void keyBackClicked() override { keys.push_back("back"); }
+    void keyMenuClicked() override { keys.push_back("menu"); }
+
+    std::vector<std::string> keys;
+};
+
+// Closes the window, the way a player would, at its third update.
+class ClosingScene : public Scene {
+public:
+    static ClosingScene* create() { return autoreleased(new ClosingScene()); }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        scheduleUpdate();
+    }
+    void update(float delta) override
+    {
+        EXPECT_GT(delta, 0);
+        if (++updates_ != 3)
+            return;
+        SDL_Event quit {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+private:
+    int updates_ = 0;
+};
+
+class LifecycleApp final : public Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        calls.push_back("launch");
+        Director::instance().runWithScene(ClosingScene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+
+    std::vector<std::string> calls;
+};
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void pushMouse(Uint32 type, int x, int y, Uint32 which = 0)
+{
+    SDL_Event event {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.which = which;
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.which = which;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    push(event);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.tfinger.touchId = device;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    push(event);
+}
+
+void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat;
+    push(event);
+}
+
+void pushWindow(SDL_WindowEventID what, int data1 = 0, int data2 = 0)
+{
+    SDL_Event event {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    push(event);
+}
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Director::instance().reset();
+    }
+    void TearDown() override
+    {
+        Director::instance().getTouchDispatcher().removeAllDelegates();
+        Director::instance().getKeypadDispatcher().removeAllDelegates();
+        Director::instance().reset();
+    }
+
+    // Opens the window, drops the events that opening made and gives the
+    // view a known 240x400 frame through the resize event.
+    void openSmallWindow(Application& app)
+    {
+        ASSERT_TRUE(platform_.openWindow());
+        platform_.pumpEvents(app);
+        pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 240, 400);
+        platform_.pumpEvents(app);
+        ASSERT_EQ(Director::instance().getView().getFrameSize(), (Size { 240, 400 }));
+    }
+
+    SdlPlatform platform_;
+};
+
+TEST_F(SdlPlatformTest, OpensAWindowWithTheDesignAspect)
+{
+    ASSERT_TRUE(platform_.openWindow());
+    EXPECT_TRUE(platform_.isWindowOpen());
+    EXPECT_STREQ(platform_.name(), "sdl");
+
+    const Size frame = Director::instance().getView().getFrameSize();
+    ASSERT_GT(frame.width, 0);
+    EXPECT_NEAR(frame.height / frame.width, 800.0f / 480, 0.01f);
+
+    platform_.closeWindow();
+    EXPECT_FALSE(platform_.isWindowOpen());
+}
+
+TEST_F(SdlPlatformTest, MouseDragBecomesTouchZeroInDesignPoints)
+{
+    LifecycleApp app;
+    openSmallWindow(app);
+    TouchRecorder recorder;
+    Director::instance().getTouchDispatcher().addTargetedDelegate(&recorder, 0, true);
+
+    pushMouse(SDL_MOUSEMOTION, 5, 5); // not held: no touch
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 100);
+    pushMouse(SDL_MOUSEMOTION, 120, 200);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID); // made up from a finger
+    pushMouse(SDL_MOUSEBUTTONUP, 240, 400);
+    platform_.pumpEvents(app);
+
+    const std::vector<TouchRecord> expected = {
+        { "began", 0, { 120, 600 } },
+        { "moved", 0, { 240, 400 } },
+        { "ended", 0, { 480, 0 } },
+    };
+    EXPECT_EQ(recorder.records, expected);
+}
+
+TEST_F(SdlPlatformTest, FingersGetSmallFreeIds)
+{
+    LifecycleApp app;
+    openSmallWindow(app);
+    TouchRecorder recorder;
+    Director::instance().getTouchDispatcher().addTargetedDelegate(&recorder, 0, false);
+
+    pushFinger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 78, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID); // made up from the mouse
+    pushFinger(SDL_FINGERMOTION, 78, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 79, 1.0f, 1.0f);
+    pushFinger(SDL_FINGERUP, 999, 0.0f, 0.0f); // never went down
+    platform_.pumpEvents(app);
+
+    const std::vector<TouchRecord> expected = {
+        { "began", 1, { 240, 600 } },
+        { "began", 2, { 120, 400 } },
+        { "moved", 2, { 360, 400 } },
+        { "ended", 1, { 240, 600 } },
+        { "began", 1, { 480, 0 } },
+    };
+    EXPECT_EQ(recorder.records, expected);
+}
+
+TEST_F(SdlPlatformTest, BackKeysAreDispatchedOncePerPress)
+{
+    LifecycleApp app;
+    openSmallWindow(app);
+    KeyRecorder recorder;
+    Director::instance().getKeypadDispatcher().addDelegate(&recorder);
+
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_ESCAPE, SDL_KEYDOWN, 1);
+    pushKey(SDLK_ESCAPE, SDL_KEYUP);
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_AC_BACK);
+    pushKey(SDLK_MENU);
+    pushKey(SDLK_a);
+    platform_.pumpEvents(app);
+
+    EXPECT_EQ(recorder.keys, (std::vector<std::string> { "back", "back", "back", "menu" }));
+}
+
+TEST_F(SdlPlatformTest, MinimisingSendsTheAppToTheBackgroundAndCancelsTouches)
+{
+    LifecycleApp app;
+    openSmallWindow(app);
+    TouchRecorder recorder;
+    Director::instance().getTouchDispatcher().addTargetedDelegate(&recorder, 0, true);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 60, 100);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushMouse(SDL_MOUSEBUTTONUP, 60, 100); // already cancelled
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    platform_.pumpEvents(app);
+
+    EXPECT_EQ(app.calls, (std::vector<std::string> { "background", "foreground" }));
+    EXPECT_EQ(recorder.records,
+        (std::vector<TouchRecord> { { "began", 0, { 120, 600 } }, { "cancelled", 0, { 120, 600 } } }));
+}
+
+TEST_F(SdlPlatformTest, TheMainLoopRunsUntilTheWindowIsClosed)
+{
+    LifecycleApp app;
+
+    EXPECT_EQ(platform_.runMainLoop(app), 0);
+
+    EXPECT_EQ(app.calls, (std::vector<std::string> { "launch" }));
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_GE(Director::instance().getTotalFrames(), 4u);
+    EXPECT_FALSE(platform_.isWindowOpen());
+}
+
+TEST_F(SdlPlatformTest, WithoutVideoTheLoopFailsBeforeLaunching)
+{
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    Log::setSink([&lines](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Warning)
+            lines.push_back(line);
+    });
+    LifecycleApp app;
+
+    EXPECT_EQ(platform_.runMainLoop(app), 1);
+    Log::setSink({});
+
+    EXPECT_TRUE(app.calls.empty());
+    EXPECT_FALSE(platform_.isWindowOpen());
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+} // namespace
+} // namespace engine
