@@ -17,6 +17,10 @@ constexpr std::uint32_t kRedBlue = 0x00FF00FF;
 constexpr std::int64_t kOne = 1 << 16; // texel coordinates are 16.16 fixed point
 constexpr double kAlignmentTolerance = 1e-4;
 
+// Per-pixel helpers must inline into the row loops; the compiler's heuristics
+// at -O2 do not always agree.
+#define CANVAS_INLINE [[gnu::always_inline]] inline
+
 // Setup maths in double, so long chains of transforms still detect exact
 // pixel alignment; per-pixel work uses integers.
 struct Affine {
@@ -40,18 +44,18 @@ struct Affine {
     }
 };
 
-std::uint32_t packPixel(unsigned r, unsigned g, unsigned b, unsigned a)
+CANVAS_INLINE std::uint32_t packPixel(unsigned r, unsigned g, unsigned b, unsigned a)
 {
     return r | g << 8 | b << 16 | a << 24;
 }
 
-unsigned channel(std::uint32_t pixel, int index)
+CANVAS_INLINE unsigned channel(std::uint32_t pixel, int index)
 {
     return (pixel >> (index * 8)) & 0xFF;
 }
 
 // Exact rounding of x / 255 for x up to 255 * 255.
-unsigned div255(unsigned x)
+CANVAS_INLINE unsigned div255(unsigned x)
 {
     x += 128;
     return (x + (x >> 8)) >> 8;
@@ -63,7 +67,7 @@ std::uint32_t premultiply(Color4B color)
 }
 
 // Scales all four channels by factor / 255 (two channels per multiply).
-std::uint32_t scalePixel(std::uint32_t pixel, unsigned factor)
+CANVAS_INLINE std::uint32_t scalePixel(std::uint32_t pixel, unsigned factor)
 {
     std::uint32_t rb = (pixel & kRedBlue) * factor + 0x00800080;
     std::uint32_t ag = ((pixel >> 8) & kRedBlue) * factor + 0x00800080;
@@ -72,15 +76,26 @@ std::uint32_t scalePixel(std::uint32_t pixel, unsigned factor)
     return rb | ag << 8;
 }
 
-// p0 + (p1 - p0) * weight / 256, weight 0..255, all channels.
-std::uint32_t lerpPixel(std::uint32_t p0, std::uint32_t p1, std::uint32_t weight)
+// Bilinear mix of a 2x2 block (top-left, top-right, bottom-left, bottom-right)
+// at fractions fu, fv of 256. The four weights sum to exactly 256, so packed
+// channels cannot carry into each other and an opaque block stays opaque.
+CANVAS_INLINE std::uint32_t mixPixels(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
+                                      std::uint32_t fu, std::uint32_t fv)
 {
-    const std::uint32_t keep = 256 - weight;
-    const std::uint32_t rb = (((p0 & kRedBlue) * keep + (p1 & kRedBlue) * weight + 0x00800080) >> 8) & kRedBlue;
-    const std::uint32_t ag =
-        ((((p0 >> 8) & kRedBlue) * keep + ((p1 >> 8) & kRedBlue) * weight + 0x00800080) >> 8) & kRedBlue;
-    return rb | ag << 8;
+    const std::uint32_t w11 = (fu * fv) >> 8;
+    const std::uint32_t w10 = fu - w11;
+    const std::uint32_t w01 = fv - w11;
+    const std::uint32_t w00 = 256 - fu - fv + w11;
+    const std::uint32_t rb = (p00 & kRedBlue) * w00 + (p10 & kRedBlue) * w10 + (p01 & kRedBlue) * w01 +
+                             (p11 & kRedBlue) * w11 + 0x00800080;
+    const std::uint32_t ag = ((p00 >> 8) & kRedBlue) * w00 + ((p10 >> 8) & kRedBlue) * w10 +
+                             ((p01 >> 8) & kRedBlue) * w01 + ((p11 >> 8) & kRedBlue) * w11 + 0x00800080;
+    return ((rb >> 8) & kRedBlue) | (ag & ~kRedBlue);
 }
+
+// How much work a tint takes per pixel: none, one factor for all channels
+// (white at some opacity), or a factor per channel.
+enum class TintKind { None, Opacity, Colour };
 
 // Premultiplied per-channel multipliers (0..255) of a straight-alpha tint.
 struct Tint {
@@ -90,8 +105,13 @@ struct Tint {
         : r(div255(color.r * color.a)), g(div255(color.g * color.a)), b(div255(color.b * color.a)), a(color.a)
     {
     }
-    bool isIdentity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-    std::uint32_t apply(std::uint32_t pixel) const
+    TintKind kind() const
+    {
+        if (r == 255 && g == 255 && b == 255 && a == 255)
+            return TintKind::None;
+        return r == a && g == a && b == a ? TintKind::Opacity : TintKind::Colour;
+    }
+    CANVAS_INLINE std::uint32_t apply(std::uint32_t pixel) const
     {
         return packPixel(div255(channel(pixel, 0) * r), div255(channel(pixel, 1) * g), div255(channel(pixel, 2) * b),
                          div255(channel(pixel, 3) * a));
@@ -101,7 +121,7 @@ struct Tint {
 // Writes one premultiplied source pixel over a destination pixel. Premultiplied
 // colour never exceeds its alpha, so source-over cannot overflow a channel.
 template <BlendMode kMode>
-void blendPixel(std::uint32_t& destination, std::uint32_t source)
+CANVAS_INLINE void blendPixel(std::uint32_t& destination, std::uint32_t source)
 {
     const unsigned alpha = source >> 24;
     if constexpr (kMode == BlendMode::Normal) {
@@ -174,6 +194,16 @@ void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
     const int x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, static_cast<double>(width)));
     const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0, static_cast<double>(height)));
     const int y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, static_cast<double>(height)));
+    if (pixelToUnit.b == 0 && pixelToUnit.c == 0) {
+        // Unturned: one span for every row.
+        int begin = x0, end = x1, top = y0, bottom = y1;
+        if (!clipSpan(pixelToUnit.x(0.5, 0), pixelToUnit.a, begin, end) ||
+            !clipSpan(pixelToUnit.y(0, 0.5), pixelToUnit.d, top, bottom))
+            return;
+        for (int y = top; y < bottom; ++y)
+            row(y, begin, end);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         const double centreY = y + 0.5;
         int begin = x0;
@@ -202,21 +232,55 @@ void clipSteps(std::int64_t start, int step, int first, int lo, int hi, int& beg
 }
 
 // The frame's texels and how canvas pixels map onto them.
+// Texel coordinates of canvas pixel centres, linear in the pixel position:
+// whole texels for plain copies, 16.16 fixed point relative to texel centres
+// for filtering. Integers, so rows need no floating point.
+struct TexelWalk {
+    std::int64_t originU = 0, originV = 0;
+    std::int64_t stepXU = 0, stepXV = 0, stepYU = 0, stepYV = 0;
+
+    static TexelWalk whole(const Affine& t)
+    {
+        return {static_cast<std::int64_t>(std::floor(t.x(0.5, 0.5))),
+                static_cast<std::int64_t>(std::floor(t.y(0.5, 0.5))),
+                std::llround(t.a), std::llround(t.b), std::llround(t.c), std::llround(t.d)};
+    }
+    static TexelWalk fixed(const Affine& t)
+    {
+        return {std::llround((t.x(0.5, 0.5) - 0.5) * kOne), std::llround((t.y(0.5, 0.5) - 0.5) * kOne),
+                std::llround(t.a * kOne), std::llround(t.b * kOne), std::llround(t.c * kOne),
+                std::llround(t.d * kOne)};
+    }
+    std::int64_t u(int x, int y) const { return originU + stepXU * x + stepYU * y; }
+    std::int64_t v(int x, int y) const { return originV + stepXV * x + stepYV * y; }
+};
+
+// The frame's texels and how canvas pixels map onto them.
 struct Sampler {
     const std::uint32_t* texels;
     int stride;
     int loU, hiU, loV, hiV; // inclusive texel bounds of the frame region
-    Affine pixelToTexel;
+    TexelWalk walk;
 };
 
-template <BlendMode kMode, bool kTinted>
+template <BlendMode kMode, TintKind kTint>
+CANVAS_INLINE void putSample(std::uint32_t& destination, std::uint32_t sample, const Tint& tint)
+{
+    if constexpr (kTint == TintKind::Colour)
+        blendPixel<kMode>(destination, tint.apply(sample));
+    else if constexpr (kTint == TintKind::Opacity)
+        blendPixel<kMode>(destination, scalePixel(sample, tint.a));
+    else
+        blendPixel<kMode>(destination, sample);
+}
+
+template <BlendMode kMode, TintKind kTint>
 void copyRow(const Sampler& s, std::uint32_t* row, int y, int begin, int end, const Tint& tint)
 {
-    const double centreY = y + 0.5;
-    const int stepU = static_cast<int>(std::lround(s.pixelToTexel.a));
-    const int stepV = static_cast<int>(std::lround(s.pixelToTexel.b));
-    const std::int64_t u = static_cast<std::int64_t>(std::floor(s.pixelToTexel.x(begin + 0.5, centreY)));
-    const std::int64_t v = static_cast<std::int64_t>(std::floor(s.pixelToTexel.y(begin + 0.5, centreY)));
+    const int stepU = static_cast<int>(s.walk.stepXU);
+    const int stepV = static_cast<int>(s.walk.stepXV);
+    const std::int64_t u = s.walk.u(begin, y);
+    const std::int64_t v = s.walk.v(begin, y);
     const int first = begin;
     clipSteps(u, stepU, first, s.loU, s.hiU, begin, end);
     clipSteps(v, stepV, first, s.loV, s.hiV, begin, end);
@@ -225,45 +289,76 @@ void copyRow(const Sampler& s, std::uint32_t* row, int y, int begin, int end, co
     const std::uint32_t* source =
         s.texels + (v + std::int64_t{stepV} * (begin - first)) * s.stride + u + std::int64_t{stepU} * (begin - first);
     const std::ptrdiff_t step = stepU + std::ptrdiff_t{stepV} * s.stride;
-    for (int x = begin; x < end; ++x, source += step) {
-        if constexpr (kTinted)
-            blendPixel<kMode>(row[x], tint.apply(*source));
-        else
-            blendPixel<kMode>(row[x], *source);
-    }
+    for (int x = begin; x < end; ++x, source += step)
+        putSample<kMode, kTint>(row[x], *source, tint);
 }
 
-template <BlendMode kMode, bool kTinted>
+// The steps k in [0, count) for which lo <= start + step * k < hi.
+std::pair<std::int64_t, std::int64_t> stepsWithin(std::int64_t start, std::int64_t step, std::int64_t lo,
+                                                  std::int64_t hi, std::int64_t count)
+{
+    if (step < 0)
+        return stepsWithin(-start, -step, 1 - hi, 1 - lo, count);
+    if (step == 0)
+        return start >= lo && start < hi ? std::pair{std::int64_t{0}, count} : std::pair{count, count};
+    const auto ceilDiv = [step](std::int64_t n) { return n >= 0 ? (n + step - 1) / step : -(-n / step); };
+    const std::int64_t first = std::clamp<std::int64_t>(ceilDiv(lo - start), 0, count);
+    const std::int64_t last = std::clamp<std::int64_t>(ceilDiv(hi - start), first, count);
+    return {first, last};
+}
+
+template <BlendMode kMode, TintKind kTint>
 void filterRow(const Sampler& s, std::uint32_t* row, int y, int begin, int end, const Tint& tint)
 {
-    const double centreY = y + 0.5;
-    // Sample positions relative to texel centres, so the integer part picks the
+    // Positions relative to texel centres: the integer part picks the
     // upper-left texel of the four and the fraction weighs them.
-    std::int64_t u = std::llround((s.pixelToTexel.x(begin + 0.5, centreY) - 0.5) * kOne);
-    std::int64_t v = std::llround((s.pixelToTexel.y(begin + 0.5, centreY) - 0.5) * kOne);
-    const std::int64_t stepU = std::llround(s.pixelToTexel.a * kOne);
-    const std::int64_t stepV = std::llround(s.pixelToTexel.b * kOne);
+    const std::int64_t startU = s.walk.u(begin, y);
+    const std::int64_t startV = s.walk.v(begin, y);
+    const std::int64_t stepU = s.walk.stepXU;
+    const std::int64_t stepV = s.walk.stepXV;
     const std::int64_t minU = std::int64_t{s.loU} * kOne, maxU = std::int64_t{s.hiU} * kOne;
     const std::int64_t minV = std::int64_t{s.loV} * kOne, maxV = std::int64_t{s.hiV} * kOne;
-    for (int x = begin; x < end; ++x, u += stepU, v += stepV) {
-        // Clamping at the region's edge texels keeps atlas neighbours out.
+    const std::ptrdiff_t stride = s.stride;
+
+    // Near the frame's edge, samples clamp to its edge texels so atlas neighbours stay out.
+    const auto clampedSample = [&](std::int64_t u, std::int64_t v) {
         const std::int64_t cu = std::clamp(u, minU, maxU);
         const std::int64_t cv = std::clamp(v, minV, maxV);
         const int u0 = static_cast<int>(cu >> 16);
         const int v0 = static_cast<int>(cv >> 16);
         const int u1 = std::min(u0 + 1, s.hiU);
-        const std::ptrdiff_t nextRow = v0 < s.hiV ? s.stride : 0;
+        const std::ptrdiff_t nextRow = v0 < s.hiV ? stride : 0;
+        const std::uint32_t* top = s.texels + v0 * stride;
         const auto fu = static_cast<std::uint32_t>((cu >> 8) & 0xFF);
         const auto fv = static_cast<std::uint32_t>((cv >> 8) & 0xFF);
-        const std::uint32_t* top = s.texels + std::ptrdiff_t{v0} * s.stride;
-        const std::uint32_t upper = lerpPixel(top[u0], top[u1], fu);
-        const std::uint32_t lower = lerpPixel(top[nextRow + u0], top[nextRow + u1], fu);
-        const std::uint32_t sample = lerpPixel(upper, lower, fv);
-        if constexpr (kTinted)
-            blendPixel<kMode>(row[x], tint.apply(sample));
-        else
-            blendPixel<kMode>(row[x], sample);
+        return mixPixels(top[u0], top[u1], top[nextRow + u0], top[nextRow + u1], fu, fv);
+    };
+
+    // Where all four texels lie inside the frame no clamping is needed.
+    const std::int64_t count = end - begin;
+    const auto [firstU, lastU] = stepsWithin(startU, stepU, minU, maxU, count);
+    const auto [firstV, lastV] = stepsWithin(startV, stepV, minV, maxV, count);
+    // Inside, coordinates fit 32 bits when texture sides stay below 32767 texels.
+    const bool narrow = s.hiU < 32767 && s.hiV < 32767;
+    const std::int64_t innerBegin = narrow ? std::max(firstU, firstV) : count;
+    const std::int64_t innerEnd = std::max(innerBegin, std::min(lastU, lastV));
+
+    std::uint32_t* out = row + begin;
+    for (std::int64_t k = 0; k < innerBegin; ++k)
+        putSample<kMode, kTint>(out[k], clampedSample(startU + stepU * k, startV + stepV * k), tint);
+    auto u = static_cast<std::int32_t>(startU + stepU * innerBegin);
+    auto v = static_cast<std::int32_t>(startV + stepV * innerBegin);
+    const auto innerStepU = static_cast<std::int32_t>(stepU);
+    const auto innerStepV = static_cast<std::int32_t>(stepV);
+    for (std::int64_t k = innerBegin; k < innerEnd; ++k, u += innerStepU, v += innerStepV) {
+        const std::uint32_t* texel = s.texels + (v >> 16) * stride + (u >> 16);
+        const auto fu = static_cast<std::uint32_t>(u >> 8) & 0xFF;
+        const auto fv = static_cast<std::uint32_t>(v >> 8) & 0xFF;
+        const std::uint32_t sample = mixPixels(texel[0], texel[1], texel[stride], texel[stride + 1], fu, fv);
+        putSample<kMode, kTint>(out[k], sample, tint);
     }
+    for (std::int64_t k = innerEnd; k < count; ++k)
+        putSample<kMode, kTint>(out[k], clampedSample(startU + stepU * k, startV + stepV * k), tint);
 }
 
 // The piece of the unit square whose texels lie inside the texture, as a
@@ -310,17 +405,16 @@ bool isPixelAligned(const Affine& t)
     return (straight || turned) && onTexelCentre(t.x(0.5, 0.5)) && onTexelCentre(t.y(0.5, 0.5));
 }
 
-template <BlendMode kMode, bool kTinted>
+template <BlendMode kMode, TintKind kTint>
 void drawRows(std::uint32_t* pixels, int width, int height, const Coverage& coverage, const Sampler& sampler,
-              const Tint& tint)
+              const Tint& tint, bool aligned)
 {
-    const bool aligned = isPixelAligned(sampler.pixelToTexel);
     forEachSpan(coverage, width, height, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
         if (aligned)
-            copyRow<kMode, kTinted>(sampler, row, y, begin, end, tint);
+            copyRow<kMode, kTint>(sampler, row, y, begin, end, tint);
         else
-            filterRow<kMode, kTinted>(sampler, row, y, begin, end, tint);
+            filterRow<kMode, kTint>(sampler, row, y, begin, end, tint);
     });
 }
 
@@ -415,20 +509,27 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     const auto coverage = coverageOf(quad.destination, nodeToWorld, designToPixel(), *part);
     if (!coverage)
         return;
-    sampler.pixelToTexel = coverage->pixelToUnit.then(part->then(unitToTexel));
+    const Affine pixelToTexel = coverage->pixelToUnit.then(part->then(unitToTexel));
+    const bool aligned = isPixelAligned(pixelToTexel);
+    sampler.walk = aligned ? TexelWalk::whole(pixelToTexel) : TexelWalk::fixed(pixelToTexel);
     const Tint factors(tint);
-    std::uint32_t* pixels = pixels_.data();
-    const bool tinted = !factors.isIdentity();
-    if (blend == BlendMode::Normal) {
-        if (tinted)
-            drawRows<BlendMode::Normal, true>(pixels, width_, height_, *coverage, sampler, factors);
-        else
-            drawRows<BlendMode::Normal, false>(pixels, width_, height_, *coverage, sampler, factors);
-    } else {
-        if (tinted)
-            drawRows<BlendMode::Additive, true>(pixels, width_, height_, *coverage, sampler, factors);
-        else
-            drawRows<BlendMode::Additive, false>(pixels, width_, height_, *coverage, sampler, factors);
+    const auto draw = [&]<BlendMode kMode, TintKind kTint>() {
+        drawRows<kMode, kTint>(pixels_.data(), width_, height_, *coverage, sampler, factors, aligned);
+    };
+    const bool normal = blend == BlendMode::Normal;
+    switch (factors.kind()) {
+    case TintKind::None:
+        normal ? draw.operator()<BlendMode::Normal, TintKind::None>()
+               : draw.operator()<BlendMode::Additive, TintKind::None>();
+        break;
+    case TintKind::Opacity:
+        normal ? draw.operator()<BlendMode::Normal, TintKind::Opacity>()
+               : draw.operator()<BlendMode::Additive, TintKind::Opacity>();
+        break;
+    case TintKind::Colour:
+        normal ? draw.operator()<BlendMode::Normal, TintKind::Colour>()
+               : draw.operator()<BlendMode::Additive, TintKind::Colour>();
+        break;
     }
 }
 

@@ -259,7 +259,9 @@ std::vector<std::uint8_t> PvrCodec::wrapCcz(std::span<const std::uint8_t> payloa
     uLongf compressedSize = compressBound(static_cast<uLong>(payload.size()));
     std::vector<std::uint8_t> out;
     out.reserve(kCczHeaderSize + compressedSize);
-    out.insert(out.end(), {'C', 'C', 'Z', '!', 0, 0, 0, 2});
+    for (const char letter : {'C', 'C', 'Z', '!'})
+        out.push_back(static_cast<std::uint8_t>(letter));
+    writeBe32(out, 2); // zlib (0), version 2
     writeBe32(out, 0);
     writeBe32(out, static_cast<std::uint32_t>(payload.size()));
     out.resize(kCczHeaderSize + compressedSize);

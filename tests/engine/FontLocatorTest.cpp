@@ -20,9 +20,9 @@ TEST(FontLocatorTest, FamiliesResolveToScalableFontFiles)
         const char* file;
     } cases[] = {
         // fontconfig's metric-compatible alias.
-        { "Arial", "LiberationSans-Regular.ttf" },
-        { "Liberation Sans", "LiberationSans-Regular.ttf" },
-        { "Liberation Serif", "LiberationSerif-Regular.ttf" },
+        {"Arial", "LiberationSans-Regular.ttf"},
+        {"Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"Liberation Serif", "LiberationSerif-Regular.ttf"},
     };
     for (const auto& c : cases) {
         const std::string path = FontLocator::locate(c.family);
@@ -41,7 +41,7 @@ TEST(FontLocatorTest, UnknownFamilyFallsBackToTheDefaultFace)
 TEST(FontLocatorTest, ExistingFilesAreUsedAsTheyAre)
 {
     const fs::path file
-        = fs::temp_directory_path() / ("font-locator-" + std::to_string(std::random_device {}()) + ".bin");
+        = fs::temp_directory_path() / ("font-locator-" + std::to_string(std::random_device{}()) + ".bin");
     std::ofstream(file) << "not really a font";
 
     EXPECT_EQ(FontLocator::locate(file.string()), file.string());
@@ -51,7 +51,7 @@ TEST(FontLocatorTest, ExistingFilesAreUsedAsTheyAre)
 
 TEST(FontLocatorTest, PathsThatAreNotFilesAreNotFound)
 {
-    for (const char* name : { "", "/no/such/folder/Font.ttf", "fonts/Missing.ttf", "Marker Felt.ttf", "Missing.OTF" })
+    for (const char* name : {"", "/no/such/folder/Font.ttf", "fonts/Missing.ttf", "Marker Felt.ttf", "Missing.OTF"})
         EXPECT_EQ(FontLocator::locate(name), "") << name;
 }
 

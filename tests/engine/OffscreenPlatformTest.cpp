@@ -129,12 +129,12 @@ TEST_F(OffscreenPlatformTest, NamesItselfAndUsesTheRealCodecs)
     EXPECT_EQ(&platform.audio(), &platform.recordingAudio());
     EXPECT_NE(platform.openFont("Arial", 20), nullptr);
 
-    const Image pixel { 1, 1, { 10, 20, 30, 40 } };
+    const Image pixel{1, 1, {10, 20, 30, 40}};
     const std::string path = std::string(TEST_OUTPUT_DIR) + "/OffscreenPlatform-pixel.png";
     std::filesystem::create_directories(TEST_OUTPUT_DIR);
     ASSERT_TRUE(platform.savePng(pixel, path));
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::optional<Image> decoded = platform.decodeImage(bytes);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->rgba, pixel.rgba);

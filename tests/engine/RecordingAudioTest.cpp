@@ -29,9 +29,9 @@ TEST(RecordingAudioTest, RecordsEveryCallInOrder)
     audio.shutdown();
 
     const std::vector<AudioEvent>& events = audio.events();
-    const std::vector<Kind> kinds = { Kind::PreloadEffect, Kind::PreloadEffect, Kind::PlayEffect, Kind::PlayEffect,
+    const std::vector<Kind> kinds = {Kind::PreloadEffect, Kind::PreloadEffect, Kind::PlayEffect, Kind::PlayEffect,
         Kind::SetEffectsVolume, Kind::StopAllEffects, Kind::PlayMusic, Kind::PauseMusic, Kind::ResumeMusic,
-        Kind::SetMusicVolume, Kind::StopMusic, Kind::Shutdown };
+        Kind::SetMusicVolume, Kind::StopMusic, Kind::Shutdown};
     ASSERT_EQ(events.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(events[i].kind, kinds[i]) << "event " << i;
@@ -48,8 +48,8 @@ TEST(RecordingAudioTest, RecordsEveryCallInOrder)
     EXPECT_EQ(events[9].volume, 0.5f);
     EXPECT_TRUE(events[10].releaseData);
 
-    EXPECT_EQ(audio.playedEffects(), (std::vector<std::string> { existing, "/no/such/click.wav" }));
-    EXPECT_EQ(audio.playedMusic(), (std::vector<std::string> { "/music/theme.mp3" }));
+    EXPECT_EQ(audio.playedEffects(), (std::vector<std::string>{existing, "/no/such/click.wav"}));
+    EXPECT_EQ(audio.playedMusic(), (std::vector<std::string>{"/music/theme.mp3"}));
     EXPECT_EQ(audio.count(Kind::PreloadEffect), 2u);
     EXPECT_EQ(audio.effectsVolume(), 0.25f);
     EXPECT_EQ(audio.musicVolume(), 0.5f);

@@ -56,7 +56,7 @@ TEST(SdlFontFaceTest, WidthGrowsWithTextAndHeightWithPixelSize)
     ASSERT_NE(large, nullptr);
 
     float previous = 0;
-    for (const char* text : { "1", "12", "123", "1234 5678" }) {
+    for (const char* text : {"1", "12", "123", "1234 5678"}) {
         const float width = small->measure(text).width;
         EXPECT_GT(width, previous) << text;
         previous = width;
@@ -71,7 +71,7 @@ TEST(SdlFontFaceTest, EmptyTextIsZeroWideAndRendersNothing)
     const std::unique_ptr<SdlFontFace> face = SdlFontFace::open("Arial", 20);
     ASSERT_NE(face, nullptr);
 
-    EXPECT_EQ(face->measure(""), (Size { 0, static_cast<float>(face->lineHeight()) }));
+    EXPECT_EQ(face->measure(""), (Size{0, static_cast<float>(face->lineHeight())}));
     EXPECT_TRUE(face->render("").empty());
 }
 
@@ -85,7 +85,7 @@ TEST(SdlFontFaceTest, FontsThatCannotBeOpenedGiveNullAndOneLogLine)
     // An existing file that is not a font.
     const std::string notAFont = std::filesystem::path(__FILE__).string();
 
-    for (const std::string& name : { std::string("/no/such/font.ttf"), std::string("fonts/Missing.ttf"), notAFont }) {
+    for (const std::string& name : {std::string("/no/such/font.ttf"), std::string("fonts/Missing.ttf"), notAFont}) {
         lines.clear();
         EXPECT_EQ(SdlFontFace::open(name, 24), nullptr) << name;
         EXPECT_EQ(lines.size(), 1u) << name;

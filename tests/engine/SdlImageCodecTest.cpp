@@ -22,7 +22,7 @@ class SdlImageCodecTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("sdl-image-codec-" + std::to_string(std::random_device {}()));
+        folder_ = fs::temp_directory_path() / ("sdl-image-codec-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         Log::setSink([this](LogLevel level, const std::string& line) {
             if (level >= LogLevel::Warning)
@@ -38,7 +38,7 @@ protected:
     static std::vector<std::uint8_t> readFile(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // Saves through SDL_image directly, so the decoder meets formats that
@@ -132,9 +132,9 @@ TEST_F(SdlImageCodecTest, RefusesImagesThatCannotBeSaved)
         Image image;
         fs::path path;
     } cases[] = {
-        { "empty image", Image {}, folder_ / "empty.png" },
-        { "short pixel buffer", mismatched, folder_ / "short.png" },
-        { "missing folder", gradient(4, 4), folder_ / "no such folder" / "x.png" },
+        {"empty image", Image{}, folder_ / "empty.png"},
+        {"short pixel buffer", mismatched, folder_ / "short.png"},
+        {"missing folder", gradient(4, 4), folder_ / "no such folder" / "x.png"},
     };
     for (const auto& c : cases) {
         logLines_.clear();
@@ -149,7 +149,7 @@ TEST_F(SdlImageCodecTest, PalettedPngBecomesRgbaWithTransparency)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 8, SDL_PIXELFORMAT_INDEX8);
     ASSERT_NE(surface, nullptr);
-    const SDL_Color colours[] = { { 200, 10, 20, 255 }, { 0, 0, 255, 0 } };
+    const SDL_Color colours[] = {{200, 10, 20, 255}, {0, 0, 255, 0}};
     SDL_SetPaletteColors(surface->format->palette, colours, 0, 2);
     static_cast<std::uint8_t*>(surface->pixels)[0] = 0;
     static_cast<std::uint8_t*>(surface->pixels)[1] = 1;
@@ -160,7 +160,7 @@ TEST_F(SdlImageCodecTest, PalettedPngBecomesRgbaWithTransparency)
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->rgba.size(), 8u);
     EXPECT_EQ(std::vector<std::uint8_t>(decoded->rgba.begin(), decoded->rgba.begin() + 4),
-        (std::vector<std::uint8_t> { 200, 10, 20, 255 }));
+        (std::vector<std::uint8_t>{200, 10, 20, 255}));
     EXPECT_EQ(decoded->rgba[7], 0);
 }
 
@@ -198,13 +198,13 @@ TEST_F(SdlImageCodecTest, UnreadableBytesGiveNothingAndOneLogLine)
         const char* what;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        { "no bytes", {} },
-        { "text", std::vector<std::uint8_t>(text.begin(), text.end()) },
-        { "png signature only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8) },
-        { "truncated png",
-            std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)) },
-        { "png without its end", std::vector<std::uint8_t>(png.begin(), png.end() - 12) },
-        { "png with damaged data", damaged },
+        {"no bytes", {}},
+        {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"png signature only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8)},
+        {"truncated png",
+            std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        {"png without its end", std::vector<std::uint8_t>(png.begin(), png.end() - 12)},
+        {"png with damaged data", damaged},
     };
     for (const auto& c : cases) {
         logLines_.clear();

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder_ = fs::temp_directory_path() / ("sdl-mixer-audio-" + std::to_string(std::random_device {}()));
+        folder_ = fs::temp_directory_path() / ("sdl-mixer-audio-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         sound_ = (folder_ / "click.wav").string();
         writeWav(sound_);

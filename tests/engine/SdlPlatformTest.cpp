@@ -41,7 +41,7 @@ public:
 private:
     bool note(const char* phase, Touch* touch)
     {
-        records.push_back({ phase, touch->getId(), touch->getLocation() });
+        records.push_back({phase, touch->getId(), touch->getLocation()});
         return true;
     }
 };
@@ -68,7 +68,7 @@ public:
         EXPECT_GT(delta, 0);
         if (++updates_ != 3)
             return;
-        SDL_Event quit {};
+        SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     }
@@ -95,7 +95,7 @@ void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError
 
 void pushMouse(Uint32 type, int x, int y, Uint32 which = 0)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = type;
     if (type == SDL_MOUSEMOTION) {
         event.motion.which = which;
@@ -113,7 +113,7 @@ void pushMouse(Uint32 type, int x, int y, Uint32 which = 0)
 
 void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = type;
     event.tfinger.touchId = device;
     event.tfinger.fingerId = finger;
@@ -124,7 +124,7 @@ void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID 
 
 void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = key;
     event.key.repeat = repeat;
@@ -133,7 +133,7 @@ void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0)
 
 void pushWindow(SDL_WindowEventID what, int data1 = 0, int data2 = 0)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = what;
     event.window.data1 = data1;
@@ -145,7 +145,10 @@ class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The dummy driver has no OpenGL, so the renderer falls back to
+        // software; the offscreen driver's OpenGL stack leaks by itself
+        // and would fail sanitizer runs.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Director::instance().reset();
     }
@@ -164,7 +167,7 @@ protected:
         platform_.pumpEvents(app);
         pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 240, 400);
         platform_.pumpEvents(app);
-        ASSERT_EQ(Director::instance().getView().getFrameSize(), (Size { 240, 400 }));
+        ASSERT_EQ(Director::instance().getView().getFrameSize(), (Size{240, 400}));
     }
 
     SdlPlatform platform_;
@@ -199,9 +202,9 @@ TEST_F(SdlPlatformTest, MouseDragBecomesTouchZeroInDesignPoints)
     platform_.pumpEvents(app);
 
     const std::vector<TouchRecord> expected = {
-        { "began", 0, { 120, 600 } },
-        { "moved", 0, { 240, 400 } },
-        { "ended", 0, { 480, 0 } },
+        {"began", 0, {120, 600}},
+        {"moved", 0, {240, 400}},
+        {"ended", 0, {480, 0}},
     };
     EXPECT_EQ(recorder.records, expected);
 }
@@ -223,11 +226,11 @@ TEST_F(SdlPlatformTest, FingersGetSmallFreeIds)
     platform_.pumpEvents(app);
 
     const std::vector<TouchRecord> expected = {
-        { "began", 1, { 240, 600 } },
-        { "began", 2, { 120, 400 } },
-        { "moved", 2, { 360, 400 } },
-        { "ended", 1, { 240, 600 } },
-        { "began", 1, { 480, 0 } },
+        {"began", 1, {240, 600}},
+        {"began", 2, {120, 400}},
+        {"moved", 2, {360, 400}},
+        {"ended", 1, {240, 600}},
+        {"began", 1, {480, 0}},
     };
     EXPECT_EQ(recorder.records, expected);
 }
@@ -248,7 +251,7 @@ TEST_F(SdlPlatformTest, BackKeysAreDispatchedOncePerPress)
     pushKey(SDLK_a);
     platform_.pumpEvents(app);
 
-    EXPECT_EQ(recorder.keys, (std::vector<std::string> { "back", "back", "back", "menu" }));
+    EXPECT_EQ(recorder.keys, (std::vector<std::string>{"back", "back", "back", "menu"}));
 }
 
 TEST_F(SdlPlatformTest, MinimisingSendsTheAppToTheBackgroundAndCancelsTouches)
@@ -266,9 +269,8 @@ TEST_F(SdlPlatformTest, MinimisingSendsTheAppToTheBackgroundAndCancelsTouches)
     pushWindow(SDL_WINDOWEVENT_RESTORED);
     platform_.pumpEvents(app);
 
-    EXPECT_EQ(app.calls, (std::vector<std::string> { "background", "foreground" }));
-    EXPECT_EQ(recorder.records,
-        (std::vector<TouchRecord> { { "began", 0, { 120, 600 } }, { "cancelled", 0, { 120, 600 } } }));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(recorder.records, (std::vector<TouchRecord>{{"began", 0, {120, 600}}, {"cancelled", 0, {120, 600}}}));
 }
 
 TEST_F(SdlPlatformTest, TheMainLoopRunsUntilTheWindowIsClosed)
@@ -277,7 +279,7 @@ TEST_F(SdlPlatformTest, TheMainLoopRunsUntilTheWindowIsClosed)
 
     EXPECT_EQ(platform_.runMainLoop(app), 0);
 
-    EXPECT_EQ(app.calls, (std::vector<std::string> { "launch" }));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launch"}));
     EXPECT_TRUE(Director::instance().hasEnded());
     EXPECT_GE(Director::instance().getTotalFrames(), 4u);
     EXPECT_FALSE(platform_.isWindowOpen());

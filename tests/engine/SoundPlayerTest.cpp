@@ -21,7 +21,7 @@ class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("sound-player-" + std::to_string(std::random_device {}()));
+        folder_ = fs::temp_directory_path() / ("sound-player-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_ / "sounds");
         std::ofstream(folder_ / "sounds" / "click.wav") << "RIFF";
         FileUtils::instance().setResourceDirectory(folder_.string());
@@ -58,7 +58,7 @@ TEST_F(SoundPlayerTest, EffectsPlayByTheirFullPaths)
     const std::string click = resource("sounds/click.wav");
     EXPECT_EQ(click, (folder_ / "sounds" / "click.wav").string());
     EXPECT_EQ(audio_->playedEffects(),
-        (std::vector<std::string> { click, resource("sounds/missing.wav"), "/elsewhere/beep.wav" }));
+        (std::vector<std::string>{click, resource("sounds/missing.wav"), "/elsewhere/beep.wav"}));
     const std::vector<AudioEvent>& events = audio_->events();
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, Kind::PreloadEffect);
@@ -75,7 +75,7 @@ TEST_F(SoundPlayerTest, VolumesAreClampedAndPassedOn)
     const struct {
         float asked;
         float kept;
-    } cases[] = { { 0.4f, 0.4f }, { -1.0f, 0.0f }, { 3.0f, 1.0f } };
+    } cases[] = {{0.4f, 0.4f}, {-1.0f, 0.0f}, {3.0f, 1.0f}};
 
     for (const auto& c : cases) {
         player.setEffectsVolume(c.asked);
@@ -97,8 +97,8 @@ TEST_F(SoundPlayerTest, BackgroundMusicAndEnd)
     player.stopBackgroundMusic();
     player.end();
 
-    const std::vector<Kind> kinds = { Kind::PlayMusic, Kind::PauseMusic, Kind::ResumeMusic, Kind::StopMusic,
-        Kind::StopMusic, Kind::StopAllEffects, Kind::Shutdown };
+    const std::vector<Kind> kinds = {Kind::PlayMusic, Kind::PauseMusic, Kind::ResumeMusic, Kind::StopMusic,
+        Kind::StopMusic, Kind::StopAllEffects, Kind::Shutdown};
     const std::vector<AudioEvent>& events = audio_->events();
     ASSERT_EQ(events.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i)

@@ -53,14 +53,14 @@ SdlFontFace::~SdlFontFace() { TTF_CloseFont(font_); }
 Size SdlFontFace::measure(const std::string& utf8) const
 {
     if (utf8.empty())
-        return { 0, static_cast<float>(lineHeight()) };
+        return {0, static_cast<float>(lineHeight())};
     int width = 0;
     int height = 0;
     if (TTF_SizeUTF8(font_, utf8.c_str(), &width, &height) != 0) {
         ENGINE_LOG_ERROR("text measuring failed: %s", TTF_GetError());
-        return { 0, static_cast<float>(lineHeight()) };
+        return {0, static_cast<float>(lineHeight())};
     }
-    return { static_cast<float>(width), static_cast<float>(height) };
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 int SdlFontFace::lineHeight() const { return TTF_FontLineSkip(font_); }
@@ -69,14 +69,14 @@ Image SdlFontFace::render(const std::string& utf8) const
 {
     if (utf8.empty())
         return {};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color { 255, 255, 255, 255 });
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) {
         ENGINE_LOG_ERROR("text rendering failed: %s", TTF_GetError());
         return {};
     }
     std::optional<Image> image = SdlImageCodec::fromSurface(rendered);
     SDL_FreeSurface(rendered);
-    return image ? std::move(*image) : Image {};
+    return image ? std::move(*image) : Image{};
 }
 
 } // namespace engine

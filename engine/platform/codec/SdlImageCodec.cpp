@@ -29,14 +29,13 @@ void initDecoders()
 // whatever its buffer held; walking the chunks up to IEND rejects it first.
 bool isCutOffPng(std::span<const std::uint8_t> bytes)
 {
-    static constexpr std::uint8_t signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof signature || !std::equal(std::begin(signature), std::end(signature), bytes.begin()))
         return false;
     std::size_t offset = sizeof signature;
     while (bytes.size() - offset >= 12) {
-        const std::uint32_t length = (std::uint32_t { bytes[offset] } << 24)
-            | (std::uint32_t { bytes[offset + 1] } << 16) | (std::uint32_t { bytes[offset + 2] } << 8)
-            | std::uint32_t { bytes[offset + 3] };
+        const std::uint32_t length = (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16)
+            | (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
         if (length > bytes.size() - offset - 12)
             return true;
         if (std::memcmp(bytes.data() + offset + 4, "IEND", 4) == 0)
@@ -49,8 +48,8 @@ bool isCutOffPng(std::span<const std::uint8_t> bytes)
 // Unique across threads and processes that save to the same place at once.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path)
 {
-    static const unsigned processToken = std::random_device {}();
-    static std::atomic<unsigned> counter { 0 };
+    static const unsigned processToken = std::random_device{}();
+    static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(processToken) + "-" + std::to_string(counter++);
     return temporary;

@@ -71,7 +71,7 @@ std::size_t RecordingAudio::count(AudioEvent::Kind kind) const
 
 void RecordingAudio::record(AudioEvent::Kind kind, const std::string& path, bool loop)
 {
-    events_.push_back(AudioEvent { .kind = kind, .path = path, .loop = loop, .fileExists = isFile(path) });
+    events_.push_back(AudioEvent{.kind = kind, .path = path, .loop = loop, .fileExists = isFile(path)});
 }
 
 std::vector<std::string> RecordingAudio::pathsOf(AudioEvent::Kind kind) const

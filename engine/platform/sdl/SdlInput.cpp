@@ -14,7 +14,7 @@ constexpr int kMouseTouchId = 0;
 
 Point designPoint(float windowX, float windowY)
 {
-    return Director::instance().getView().toDesign(Point { windowX, windowY });
+    return Director::instance().getView().toDesign(Point{windowX, windowY});
 }
 
 // Finger positions come normalised to the window.
@@ -74,7 +74,7 @@ void SdlInput::handleWindowEvent(const SDL_Event& event, Application& applicatio
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Director::instance().getView().setFrameSize(
-            Size { static_cast<float>(event.window.data1), static_cast<float>(event.window.data2) });
+            Size{static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         enterBackground(application);
@@ -140,7 +140,7 @@ void SdlInput::fingerDown(const SDL_Event& event)
     // Fingers that SDL makes up from the mouse; the mouse already counts.
     if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || fingers_.contains(event.tfinger.fingerId))
         return;
-    const Finger finger { freeFingerId(), fingerPoint(event.tfinger) };
+    const Finger finger{freeFingerId(), fingerPoint(event.tfinger)};
     fingers_.emplace(event.tfinger.fingerId, finger);
     touches().touchBegan(finger.id, finger.lastLocation);
 }

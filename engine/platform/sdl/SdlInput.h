@@ -15,8 +15,9 @@ class Application;
 // button is touch 0, each finger gets the smallest free id from 1, Escape,
 // Backspace and the Android back key are the back key, the menu key is the
 // menu key, closing the window ends the director, minimising and restoring
-// send the application to the background and back (active touches are
-// cancelled), and resizing sets the view's frame size. Main thread only.
+// send the application to the background and back, and resizing sets the
+// view's frame size. Going to the background or losing the keyboard focus
+// cancels the touches that are down. Main thread only.
 class SdlInput {
 public:
     void handle(const SDL_Event& event, Application& application);

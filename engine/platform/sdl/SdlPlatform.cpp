@@ -59,6 +59,8 @@ bool SdlPlatform::openWindow()
     if (window_.isOpen())
         return true;
     if (!videoStarted_) {
+        // Android otherwise closes the app on back instead of sending the key.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_InitSubSystem(kVideoSystems) != 0) {
             ENGINE_LOG_ERROR("cannot start SDL video: %s", SDL_GetError());
             return false;

@@ -27,17 +27,17 @@ Size SdlWindow::fitSize(Size designSize, Size usableDisplay)
     // Whole and quarter scales keep the design grid's lines evenly spaced.
     if (scale >= 1)
         scale = std::floor(scale * 4) / 4;
-    return { std::round(designSize.width * scale), std::round(designSize.height * scale) };
+    return {std::round(designSize.width * scale), std::round(designSize.height * scale)};
 }
 
 bool SdlWindow::open(const std::string& title, Size designSize)
 {
     if (isOpen())
         return true;
-    SDL_Rect usable {};
+    SDL_Rect usable{};
     Size display;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        display = { static_cast<float>(usable.w), static_cast<float>(usable.h) };
+        display = {static_cast<float>(usable.w), static_cast<float>(usable.h)};
     const Size initial = fitSize(designSize, display);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         static_cast<int>(initial.width), static_cast<int>(initial.height), SDL_WINDOW_RESIZABLE);
@@ -68,7 +68,7 @@ bool SdlWindow::createRenderer()
         ENGINE_LOG_ERROR("cannot make a renderer for the window: %s", SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info {};
+    SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return true;
 }
@@ -97,7 +97,7 @@ Size SdlWindow::size() const
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return { static_cast<float>(width), static_cast<float>(height) };
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 bool SdlWindow::prepareTexture(int width, int height)
