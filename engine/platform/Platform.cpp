@@ -23,7 +23,7 @@ public:
 class MissingPlatform final : public Platform {
 public:
     const char* name() const override { return "none"; }
-    std::optional<Image> decodeImage(std::span<const std::uint8_t>) override
+    std::optional<Image> decodeImage(std::span<const std::uint8_t>, const std::string&) override
     {
         complain("decode an image");
         return std::nullopt;

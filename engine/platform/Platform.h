@@ -49,7 +49,8 @@ public:
     virtual ~Platform() = default;
 
     virtual const char* name() const = 0;
-    virtual std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes) = 0;
+    // A picture that cannot be read gives one log line naming nameForLog.
+    virtual std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, const std::string& nameForLog) = 0;
     virtual bool savePng(const Image& image, const std::string& path) = 0;
     // fontName is a font file path or a family name such as "Arial".
     virtual std::unique_ptr<FontFace> openFont(const std::string& fontName, float pixelSize) = 0;

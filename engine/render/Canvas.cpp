@@ -231,7 +231,6 @@ void clipSteps(std::int64_t start, int step, int first, int lo, int hi, int& beg
     end = static_cast<int>(std::min<std::int64_t>(end, to));
 }
 
-// The frame's texels and how canvas pixels map onto them.
 // Texel coordinates of canvas pixel centres, linear in the pixel position:
 // whole texels for plain copies, 16.16 fixed point relative to texel centres
 // for filtering. Integers, so rows need no floating point.

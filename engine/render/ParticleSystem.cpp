@@ -48,7 +48,7 @@ RefPtr<Texture2D> embeddedTexture(const ParticleDefinition& definition, const st
         return nullptr;
     }
     // The platform's decoder logs a picture it cannot read.
-    const auto image = Platform::current().decodeImage(*png);
+    const auto image = Platform::current().decodeImage(*png, plistPath + " (textureImageData)");
     if (!image)
         return nullptr;
     return Texture2D::createWithImage(*image);

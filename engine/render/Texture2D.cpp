@@ -55,9 +55,12 @@ std::optional<TexturePixels> TexturePixels::decodeFile(const std::string& fullPa
         return std::nullopt;
     if (isPvrPath(fullPath))
         return PvrCodec::read(*bytes, fullPath, pvrPremultiplied.load());
-    const auto image = Platform::current().decodeImage(*bytes);
-    if (!image || image->empty()) {
-        ENGINE_LOG_ERROR("Texture: cannot decode '%s' as an image", fullPath.c_str());
+    // The decoder names the file when it cannot read it.
+    const auto image = Platform::current().decodeImage(*bytes, fullPath);
+    if (!image)
+        return std::nullopt;
+    if (image->empty()) {
+        ENGINE_LOG_ERROR("Texture: '%s' holds an empty picture", fullPath.c_str());
         return std::nullopt;
     }
     TexturePixels pixels = fromImage(*image);

@@ -141,6 +141,7 @@ void Director::purge()
     touchDispatcher_.removeAllDelegates();
     keypadDispatcher_.removeAllDelegates();
     AutoreleasePool::current().drain();
+    TextureCache::instance().cancelAsyncLoads();
     SpriteFrameCache::instance().removeSpriteFrames();
     TextureCache::instance().removeAllTextures();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,12 @@ std::vector<DrawCase> drawCases()
         {"ScaledTwiceFiltersAndClampsAtFrameEdge", {"KRBK"}, {{{1, 0}, {2, 1}}, false, {{0, 0}, {2, 1}}},
          AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
          {{'x', mixRB}, {'y', mixBR}}},
+        {"ScaledTwiceBlendsFourTexels", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::scaling(2, 2),
+         kWhite, BlendMode::Normal, '.', {"RabG", "cdef", "ghij", "BklW"},
+         {{'a', {191, 64, 0, 255}}, {'b', {64, 191, 0, 255}}, {'c', {191, 0, 64, 255}}, {'d', {159, 64, 64, 255}},
+          {'e', {96, 191, 64, 255}}, {'f', {64, 255, 64, 255}}, {'g', {64, 0, 191, 255}}, {'h', {96, 64, 191, 255}},
+          {'i', {159, 191, 191, 255}}, {'j', {191, 255, 191, 255}}, {'k', {64, 64, 255, 255}},
+          {'l', {191, 191, 255, 255}}}},
         {"RotatedFrameDrawsUpright", {"KBR", "KWG"}, {{{1, 0}, {2, 2}}, true, kWhole2x2},
          AffineTransform::translation(1, 1), kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
         {"RotatedScaledFrameKeepsNeighboursOut", {"KRK", "KBK"}, {{{1, 0}, {2, 1}}, true, {{0, 0}, {2, 1}}},
@@ -221,6 +228,34 @@ TEST(CanvasTest, ScaledDrawingFillsEveryCoveredPixel)
         covered += pixel != 0;
     }
     EXPECT_NEAR(covered, 4 * 37.5 * 21.25, 2 * (75 + 42.5));
+}
+
+TEST(CanvasTest, RandomQuadsNeverSampleOutsideTheirFrame)
+{
+    AutoreleasePool pool;
+    // A green 4x3 frame (stored 3x4 when rotated) ringed by red atlas neighbours.
+    RefPtr<Texture2D> atlas = Texture2D::createWithImage(
+        imageFromRows({"RRRRRR", "RGGGGR", "RGGGGR", "RGGGGR", "RGGGGR", "RRRRRR"}));
+    Canvas canvas(120, 200, {60, 100});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 400; ++i) {
+        const bool rotated = i % 2 == 1;
+        const TextureQuad quad{{{1, 1}, rotated ? Size{4, 3} : Size{3, 4}}, rotated, {{0, 0}, {3, 4}}};
+        const AffineTransform transform = AffineTransform::scaling(0.2f + 6 * unit(random), 0.2f + 6 * unit(random))
+                                              .then(AffineTransform::rotation(7 * unit(random)))
+                                              .then(AffineTransform::translation(80 * unit(random) - 10,
+                                                                                 120 * unit(random) - 10));
+        canvas.drawTexture(*atlas, quad, transform, {255, 255, 255, static_cast<std::uint8_t>(255 * unit(random))},
+                           i % 3 == 0 ? BlendMode::Additive : BlendMode::Normal);
+    }
+    int touched = 0;
+    for (int p = 0; p < canvas.width() * canvas.height(); ++p) {
+        const std::uint32_t pixel = canvas.pixels()[p];
+        ASSERT_EQ(pixel & 0x00FF00FFu, 0u) << "red or blue at pixel " << p;
+        touched += pixel != 0;
+    }
+    EXPECT_GT(touched, canvas.width() * canvas.height() / 2);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(OffscreenPlatformTest, NamesItselfAndUsesTheRealCodecs)
     ASSERT_TRUE(platform.savePng(pixel, path));
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::optional<Image> decoded = platform.decodeImage(bytes);
+    const std::optional<Image> decoded = platform.decodeImage(bytes, "test.png");
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->rgba, pixel.rgba);
 }

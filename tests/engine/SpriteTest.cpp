@@ -352,7 +352,7 @@ TEST_F(SpriteTest, SceneScreenshot)
     fs::create_directories(TEST_OUTPUT_DIR);
     const std::string path = std::string(TEST_OUTPUT_DIR) + "/sprite_scene.png";
     ASSERT_TRUE(Platform::current().savePng(canvas.snapshot(), path));
-    const auto decoded = Platform::current().decodeImage(*FileUtils::instance().getFileData(path, "rb"));
+    const auto decoded = Platform::current().decodeImage(*FileUtils::instance().getFileData(path, "rb"), path);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 480);
     EXPECT_EQ(decoded->height, 800);

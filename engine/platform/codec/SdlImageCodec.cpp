@@ -57,21 +57,21 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path)
 
 } // namespace
 
-std::optional<Image> SdlImageCodec::decode(std::span<const std::uint8_t> bytes)
+std::optional<Image> SdlImageCodec::decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog)
 {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        ENGINE_LOG_ERROR("image decode: %zu bytes is no picture SDL_image can read", bytes.size());
+        ENGINE_LOG_ERROR("%s: %zu bytes is no picture SDL_image can read", nameForLog.c_str(), bytes.size());
         return std::nullopt;
     }
     if (isCutOffPng(bytes)) {
-        ENGINE_LOG_ERROR("image decode failed (%zu bytes): the PNG data is cut off", bytes.size());
+        ENGINE_LOG_ERROR("%s: cannot decode %zu bytes: the PNG data is cut off", nameForLog.c_str(), bytes.size());
         return std::nullopt;
     }
     initDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (decoded == nullptr) {
-        ENGINE_LOG_ERROR("image decode failed (%zu bytes): %s", bytes.size(), IMG_GetError());
+        ENGINE_LOG_ERROR("%s: cannot decode %zu bytes: %s", nameForLog.c_str(), bytes.size(), IMG_GetError());
         return std::nullopt;
     }
     std::optional<Image> image = fromSurface(decoded);

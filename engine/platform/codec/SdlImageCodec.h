@@ -17,7 +17,7 @@ class SdlImageCodec {
 public:
     // Any pixel format SDL_image reads comes back as straight RGBA. Bytes that
     // are not a readable picture log one line and give nothing.
-    static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog = "picture");
     // Writes a temporary file beside path and renames it over path, so readers
     // never see half a file. The folder must exist.
     static bool savePng(const Image& image, const std::string& path);

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-std::optional<Image> OffscreenPlatform::decodeImage(std::span<const std::uint8_t> bytes)
+std::optional<Image> OffscreenPlatform::decodeImage(std::span<const std::uint8_t> bytes, const std::string& nameForLog)
 {
-    return SdlImageCodec::decode(bytes);
+    return SdlImageCodec::decode(bytes, nameForLog);
 }
 
 bool OffscreenPlatform::savePng(const Image& image, const std::string& path)

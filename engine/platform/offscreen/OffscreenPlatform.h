@@ -14,7 +14,7 @@ namespace engine {
 class OffscreenPlatform final : public Platform {
 public:
     const char* name() const override { return "offscreen"; }
-    std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes) override;
+    std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, const std::string& nameForLog) override;
     bool savePng(const Image& image, const std::string& path) override;
     std::unique_ptr<FontFace> openFont(const std::string& fontName, float pixelSize) override;
     AudioDevice& audio() override { return audio_; }

@@ -42,9 +42,9 @@ SdlPlatform::SdlPlatform(std::string windowTitle)
 
 SdlPlatform::~SdlPlatform() { closeWindow(); }
 
-std::optional<Image> SdlPlatform::decodeImage(std::span<const std::uint8_t> bytes)
+std::optional<Image> SdlPlatform::decodeImage(std::span<const std::uint8_t> bytes, const std::string& nameForLog)
 {
-    return SdlImageCodec::decode(bytes);
+    return SdlImageCodec::decode(bytes, nameForLog);
 }
 
 bool SdlPlatform::savePng(const Image& image, const std::string& path) { return SdlImageCodec::savePng(image, path); }

@@ -19,7 +19,7 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     const char* name() const override { return "sdl"; }
-    std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes) override;
+    std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, const std::string& nameForLog) override;
     bool savePng(const Image& image, const std::string& path) override;
     std::unique_ptr<FontFace> openFont(const std::string& fontName, float pixelSize) override;
     AudioDevice& audio() override { return audio_; }
