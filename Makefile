@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test build deps bench clean
 
 run: build
-	$(BUILD_DIR)/tools/engine-demo/engine-demo $(ARGS)
+	$(BUILD_DIR)/proj.linux/sudoku $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -55,6 +55,15 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Full paths stay full when they are resolved again (a relative folder
+// would be prefixed twice).
+std::string absoluteFolder(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return withTrailingSlash(error ? path : absolute.lexically_normal().string());
+}
+
 } // namespace
 
 FileUtils& FileUtils::instance()
@@ -69,7 +78,7 @@ void FileUtils::setResourceDirectory(const std::string& path)
     if (path.empty())
         resourceDirectory_.reset();
     else
-        resourceDirectory_ = withTrailingSlash(path);
+        resourceDirectory_ = absoluteFolder(path);
 }
 
 std::string FileUtils::getResourceDirectory() const
@@ -78,7 +87,7 @@ std::string FileUtils::getResourceDirectory() const
     if (resourceDirectory_)
         return *resourceDirectory_;
     const std::string fromEnvironment = environment("ENGINE_RESOURCE_DIR");
-    return fromEnvironment.empty() ? std::string("assets/") : withTrailingSlash(fromEnvironment);
+    return absoluteFolder(fromEnvironment.empty() ? std::string("assets") : fromEnvironment);
 }
 
 void FileUtils::setApplicationName(const std::string& name)
@@ -103,7 +112,7 @@ void FileUtils::setWritablePath(const std::string& path)
     if (path.empty())
         writablePath_.reset();
     else
-        writablePath_ = withTrailingSlash(path);
+        writablePath_ = absoluteFolder(path);
 }
 
 std::string FileUtils::defaultWritablePath() const

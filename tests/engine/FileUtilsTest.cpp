@@ -102,8 +102,10 @@ TEST_F(FileUtilsTest, ResourceDirectoryDefaultsToTheEnvironmentThenAssets)
         EXPECT_EQ(files().getResourceDirectory(), "/opt/game/data/");
     }
     const ScopedEnvironment variable("ENGINE_RESOURCE_DIR", nullptr);
-    EXPECT_EQ(files().getResourceDirectory(), "assets/");
-    EXPECT_EQ(files().fullPathForFilename("a.png"), "assets/a.png");
+    const std::string assets = (std::filesystem::current_path() / "assets/").string();
+    EXPECT_EQ(files().getResourceDirectory(), assets) << "relative folders are made full";
+    EXPECT_EQ(files().fullPathForFilename("a.png"), assets + "a.png");
+    EXPECT_EQ(files().fullPathForFilename(files().fullPathForFilename("a.png")), assets + "a.png");
 }
 
 TEST_F(FileUtilsTest, ReadsWholeFilesInBothModes)

@@ -1,5 +1,9 @@
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/platform/codec/SdlFontFace.h"
@@ -28,7 +32,15 @@ int OffscreenPlatform::runMainLoop(Application& application)
     if (!application.applicationDidFinishLaunching())
         return 1;
     Director& director = Director::instance();
+    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds));
+    auto nextFrame = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; !director.hasEnded(); ++frame) {
+        if (realTime_) {
+            // Frames stay exactly 1/60 s long; only their start waits for the clock.
+            std::this_thread::sleep_until(nextFrame);
+            nextFrame = std::max(nextFrame + frameTime, std::chrono::steady_clock::now() - frameTime);
+        }
         if (frameLimit_ != 0 && frame == frameLimit_) {
             ENGINE_LOG_WARNING("offscreen main loop stopped after its limit of %llu frames",
                 static_cast<unsigned long long>(frameLimit_));

@@ -9,8 +9,8 @@ namespace engine {
 
 // A platform without a window or a sound card, for tests and tools: images
 // and fonts are real (SDL_image, SDL_ttf), sound is only recorded, and the
-// main loop runs frames of exactly 1/60 s as fast as it can, so runs repeat
-// exactly. Needs no video driver.
+// main loop runs frames of exactly 1/60 s, as fast as it can (so runs repeat
+// exactly) or paced to the wall clock. Needs no video driver.
 class OffscreenPlatform final : public Platform {
 public:
     const char* name() const override { return "offscreen"; }
@@ -26,12 +26,15 @@ public:
     RecordingAudio& recordingAudio() { return audio_; }
     // Stops a main loop that would otherwise never end; 0 means no limit.
     void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
+    // Paces the loop to 60 frames a second of real time, as a window would.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
 
     static constexpr float kFrameSeconds = 1.0f / 60;
 
 private:
     RecordingAudio audio_;
     std::uint64_t frameLimit_ = 0;
+    bool realTime_ = false;
 };
 
 } // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/HostBridge.h"
+#include "app/NetStates.h"
+#include "engine/app/Application.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/data/String.h"
+#include "persistence/GameStates.h"
+#include "play/Config.h"
+
+namespace engine {
+class Array;
+}
+
+// The application: owns the shared objects every scene reaches through
+// sharedGameApp(), runs the start-up, follows the app into the background
+// and back, and wraps the host's services. One instance, main thread only.
+class GameApp : public engine::Application {
+public:
+    explicit GameApp(std::unique_ptr<HostBridge> host);
+    ~GameApp() override;
+
+    // The running application; null before one exists.
+    static GameApp* sharedGameApp();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    virtual void applicationWillResignActive();
+    virtual void applicationDidBecomeActive();
+    virtual bool getIsAdShow() { return isAdShow; }
+    virtual void setIsAdShow(bool show) { isAdShow = show; }
+    virtual engine::String* getAppID() { return appID.get(); }
+    virtual void setAppID(engine::String* id) { appID = id; }
+
+    Config* getConfig() const { return config.get(); }
+    GameStates* getGameStates() const { return states.get(); }
+    NetStates* getNetStates() const { return netStates.get(); }
+    HostBridge& getHost() const { return *host_; }
+
+    // A draw of lrand48 scaled to low..high, in single precision as the
+    // original game computed it (so the same draws give the same results).
+    static int getRandomInt(int low, int high);
+    static bool getRandomBool(float percent);
+    static engine::String* getAppImageSavePath();
+
+    int isInternet();
+    bool isInterAdShowed();
+    bool isInterAdReady();
+    void showInterAd();
+    // The host shows or hides its banner; the position is not sent.
+    void showOrCloseAdMob(bool show, engine::Point position);
+    void openURL(engine::String* url);
+    // The host's version, or "1.0.0" when it cannot tell.
+    std::string getCurrentAppVersion();
+    void contactUs();
+    void openMoreGame();
+    void openRateUS();
+    bool checkInstalledApplication(engine::String* packageName);
+    engine::Array* getInstalledAppList();
+    void trackerView(engine::String* screen);
+    void setAdmobEnableTouch(bool enable);
+
+private:
+    engine::RefPtr<Config> config;
+    engine::RefPtr<GameStates> states;
+    engine::RefPtr<NetStates> netStates;
+    bool isAdShow = false;
+    engine::RefPtr<engine::String> appID;
+    std::unique_ptr<HostBridge> host_;
+};

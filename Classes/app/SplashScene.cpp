@@ -1,0 +1,46 @@
+#include "app/SplashScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+engine::Scene* SplashScene::scene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (SplashScene* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+SplashScene* SplashScene::create()
+{
+    auto* layer = new SplashScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return engine::autoreleased(layer);
+}
+
+bool SplashScene::init()
+{
+    if (!Layer::init())
+        return false;
+    const engine::Size window = engine::Director::instance().getWinSize();
+    // A missing picture leaves the splash black; the timer still leads on.
+    if (engine::Sprite* picture = engine::Sprite::create("splash.png")) {
+        picture->setPosition(window.width / 2, window.height / 2);
+        addChild(picture);
+    }
+    schedule(engine::scheduleSelector(&SplashScene::tick), 1.0f);
+    return true;
+}
+
+void SplashScene::tick(float)
+{
+    if (++ticks_ <= 8)
+        return;
+    unschedule(engine::scheduleSelector(&SplashScene::tick));
+    ENGINE_LOG_INFO("splash: the main menu is not part of the game yet; staying on the splash");
+}

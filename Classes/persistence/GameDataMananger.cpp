@@ -1,0 +1,369 @@
+#include "persistence/GameDataMananger.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+#include "app/BuildSettings.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
+#include "persistence/GameDataOperate.h"
+
+namespace {
+
+struct Identity {
+    std::string appId = BuildSettings::kApplicationId;
+    std::string appVersion = "1.0.0";
+};
+
+Identity& identity()
+{
+    static Identity current;
+    return current;
+}
+
+// Deliberately never destroyed by the exit handlers: every set is already on disk, and
+// a save run from them can find libzip's cipher library already torn down by its own.
+GameDataMananger*& singletonData()
+{
+    static GameDataMananger* store = nullptr;
+    return store;
+}
+
+constexpr const char* kFilePrefix = "GameData";
+
+// The position of the n-th (1-based) "_" in name, or npos.
+std::size_t nthUnderscore(const std::string& name, int n)
+{
+    std::size_t position = std::string::npos;
+    for (int found = 0; found < n; ++found) {
+        position = name.find('_', position == std::string::npos ? 0 : position + 1);
+        if (position == std::string::npos)
+            break;
+    }
+    return position;
+}
+
+} // namespace
+
+void GameDataMananger::setIdentity(const std::string& appId, const std::string& appVersion)
+{
+    identity() = Identity{appId, appVersion};
+}
+
+GameDataMananger* GameDataMananger::sharedGameDataMananger()
+{
+    GameDataMananger*& store = singletonData();
+    if (store == nullptr) {
+        const Identity& current = identity();
+        store
+            = new GameDataMananger(engine::FileUtils::instance().getWritablePath(), current.appId, current.appVersion);
+    }
+    return store;
+}
+
+void GameDataMananger::resetShared()
+{
+    GameDataMananger*& store = singletonData();
+    if (store != nullptr)
+        std::exchange(store, nullptr)->release();
+}
+
+GameDataMananger::GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion)
+    : operate_(new GameDataOperate())
+    , dataDirectory_(std::move(dataDirectory))
+    , appId_(std::move(appId))
+    , appVersion_(std::move(appVersion))
+{
+    operate_->release(); // the handle now has the only reference
+    openDataFile();
+}
+
+GameDataMananger::~GameDataMananger() { saveDataFile(); }
+
+bool GameDataMananger::getBoolForKey(const char* key, bool defaultValue)
+{
+    return operate_->getBoolForKey(key, defaultValue);
+}
+
+int GameDataMananger::getIntegerForKey(const char* key, int defaultValue)
+{
+    return operate_->getIntegerForKey(key, defaultValue);
+}
+
+std::string GameDataMananger::getStringForKey(const char* key, const std::string& defaultValue)
+{
+    return operate_->getStringForKey(key, defaultValue);
+}
+
+double GameDataMananger::getDoubleForKey(const char* key, double defaultValue)
+{
+    return operate_->getDoubleForKey(key, defaultValue);
+}
+
+float GameDataMananger::getFloatForKey(const char* key, float defaultValue)
+{
+    return operate_->getFloatForKey(key, defaultValue);
+}
+
+void GameDataMananger::setBoolForKey(const char* key, bool value)
+{
+    if (key == nullptr)
+        return;
+    operate_->setBoolForKey(key, value);
+    saveDataFile();
+}
+
+void GameDataMananger::setIntegerForKey(const char* key, int value)
+{
+    if (key == nullptr)
+        return;
+    operate_->setIntegerForKey(key, value);
+    saveDataFile();
+}
+
+void GameDataMananger::setStringForKey(const char* key, const std::string& value)
+{
+    if (key == nullptr)
+        return;
+    operate_->setStringForKey(key, value);
+    saveDataFile();
+}
+
+void GameDataMananger::setDoubleForKey(const char* key, double value)
+{
+    if (key == nullptr)
+        return;
+    operate_->setDoubleForKey(key, value);
+    saveDataFile();
+}
+
+void GameDataMananger::setFloatForKey(const char* key, float value)
+{
+    if (key == nullptr)
+        return;
+    operate_->setFloatForKey(key, value);
+    saveDataFile();
+}
+
+std::vector<std::string> GameDataMananger::allKeys() { return operate_->allKeys(); }
+
+std::string GameDataMananger::getCurAppVersion(const std::string& appVersion)
+{
+    std::string version = appVersion;
+    const std::size_t firstDot = version.find('.');
+    if (firstDot == std::string::npos)
+        return version + "_0_0";
+    int parts = firstDot == 0 ? 0 : 1;
+    for (char& c : version) {
+        if (c == '.') {
+            c = '_';
+            ++parts;
+        }
+    }
+    if (parts == 1)
+        version += "_0_0";
+    else if (parts == 2)
+        version += "_0";
+    return version;
+}
+
+void GameDataMananger::splitStringWithStr(const std::string& name, std::string& version, std::string& sequence)
+{
+    const std::size_t first = nthUnderscore(name, 1);
+    const std::size_t fourth = nthUnderscore(name, 4);
+    // Names that merely contain "GameData" may lack the parts; they read as version and sequence "".
+    if (first == std::string::npos || fourth == std::string::npos) {
+        version.clear();
+        sequence.clear();
+        return;
+    }
+    version = name.substr(first + 1, fourth - first - 1);
+    const std::string rest = name.substr(fourth + 1);
+    sequence = rest.size() >= 4 ? rest.substr(0, rest.size() - 4) : std::string();
+}
+
+int GameDataMananger::compareFileVersion(const std::string& a, const std::string& b)
+{
+    std::size_t inA = 0;
+    std::size_t inB = 0;
+    for (;;) {
+        const int partA = std::atoi(a.c_str() + inA);
+        const int partB = std::atoi(b.c_str() + inB);
+        if (partA != partB)
+            return partA < partB ? -1 : 1;
+        const std::size_t nextA = a.find('_', inA);
+        const std::size_t nextB = b.find('_', inB);
+        if (nextA == std::string::npos || nextB == std::string::npos)
+            return 0;
+        inA = nextA + 1;
+        inB = nextB + 1;
+    }
+}
+
+int GameDataMananger::compareFileName(const std::string& a, const std::string& b)
+{
+    std::string versionA;
+    std::string sequenceA;
+    std::string versionB;
+    std::string sequenceB;
+    splitStringWithStr(a, versionA, sequenceA);
+    splitStringWithStr(b, versionB, sequenceB);
+    if (versionA != versionB)
+        return compareFileVersion(versionA, versionB);
+    const long numberA = std::atol(sequenceA.c_str());
+    const long numberB = std::atol(sequenceB.c_str());
+    if (numberA == numberB)
+        return 0;
+    return numberA > numberB ? 1 : -1;
+}
+
+void GameDataMananger::openDataFile()
+{
+    createDataFile(datafile_, dataDirectory_);
+    for (const std::string& name : datafile_) {
+        currentFileName_ = name;
+        if (operate_->openFileWithAppID(pathOf(name), appId_, false)) {
+            ENGINE_LOG_DEBUG("GameDataMananger: opened '%s'", name.c_str());
+            return;
+        }
+        if (existsOnDisk(name)) {
+            ENGINE_LOG_INFO("GameDataMananger: deleting unreadable '%s' and trying the next generation", name.c_str());
+            removeFromDisk(name);
+        }
+    }
+    currentFileName_ = datafile_[0];
+    operate_->openFileWithAppID(pathOf(currentFileName_), appId_, true);
+}
+
+void GameDataMananger::createDataFile(DataFileNames& names, const std::string& directory)
+{
+    ENGINE_ASSERT(!directory.empty(), "Data dir is not exists");
+    fileNames_.clear();
+    if (!directory.empty())
+        findAllFiles(directory);
+
+    const std::string version = getCurAppVersion(appVersion_);
+    const std::string prefix = std::string(kFilePrefix) + "_" + version + "_";
+    if (fileNames_.empty()) {
+        names = {prefix + "3.xml", prefix + "2.xml", prefix + "1.xml", prefix + "0.xml"};
+        return;
+    }
+    // A bubble sort swaps only strictly older neighbours, so names that compare
+    // equal keep the order the scan found them in.
+    for (std::size_t pass = 0; pass + 1 < fileNames_.size(); ++pass) {
+        for (std::size_t i = 0; i + 1 < fileNames_.size() - pass; ++i) {
+            if (compareFileName(fileNames_[i], fileNames_[i + 1]) == -1)
+                std::swap(fileNames_[i], fileNames_[i + 1]);
+        }
+    }
+    std::string newestVersion;
+    std::string newestSequence;
+    splitStringWithStr(fileNames_.front(), newestVersion, newestSequence);
+    if (compareFileVersion(newestVersion, version) == -1)
+        fileNames_.insert(fileNames_.begin(), prefix + "0.xml");
+
+    const std::string fallbacks[] = {std::string(), prefix + "2.xml", prefix + "1.xml", prefix + "0.xml"};
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = k < fileNames_.size() ? fileNames_[k] : fallbacks[k];
+    for (std::size_t k = names.size(); k < fileNames_.size(); ++k)
+        removeFromDisk(fileNames_[k]);
+}
+
+void GameDataMananger::saveDataFile()
+{
+    if (currentFileName_ == datafile_[0])
+        saveFromNewest();
+    else if (currentFileName_ == datafile_[1])
+        saveFromSecond();
+    else if (currentFileName_ == datafile_[2])
+        saveFromOlder(2);
+    else if (currentFileName_ == datafile_[3])
+        saveFromOlder(3);
+}
+
+void GameDataMananger::saveFromNewest()
+{
+    operate_->flush();
+    std::string version;
+    std::string sequence;
+    splitStringWithStr(datafile_[0], version, sequence);
+    const std::string next
+        = std::string(kFilePrefix) + "_" + version + "_" + std::to_string(std::atol(sequence.c_str()) + 1) + ".xml";
+    // Name 1 goes only once its successor is safely on disk, so a failed save loses no generation.
+    if (operate_->saveFileTo(pathOf(next)) && datafile_[1] != next)
+        removeFromDisk(datafile_[1]);
+    for (std::size_t k = 2; k < datafile_.size(); ++k) {
+        if (!existsOnDisk(datafile_[k]))
+            operate_->saveFileTo(pathOf(datafile_[k]));
+    }
+}
+
+void GameDataMananger::saveFromSecond()
+{
+    operate_->flush();
+    // Renaming over name 0 replaces it in one step; deleting it first would open a window without it.
+    operate_->saveFileTo(pathOf(datafile_[0]));
+    for (std::size_t k = 2; k < datafile_.size(); ++k) {
+        if (!existsOnDisk(datafile_[k]))
+            operate_->saveFileTo(pathOf(datafile_[k]));
+    }
+}
+
+void GameDataMananger::saveFromOlder(int opened)
+{
+    operate_->saveFileTo(pathOf(datafile_[0]));
+    operate_->saveFileTo(pathOf(datafile_[1]));
+    const std::string& other = datafile_[opened == 2 ? 3 : 2];
+    if (!existsOnDisk(other))
+        operate_->saveFileTo(pathOf(other));
+}
+
+bool GameDataMananger::findAllFiles(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(directory, error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        std::error_code typeError;
+        const bool directoryEntry = entry->is_directory(typeError);
+        if (name.starts_with(".")) {
+            // Hidden entries include the store's own temporary file.
+            if (directoryEntry)
+                entry.disable_recursion_pending();
+            continue;
+        }
+        if (!directoryEntry && name.find(kFilePrefix) != std::string::npos)
+            fileNames_.push_back(name);
+    }
+    if (error) {
+        ENGINE_LOG_WARNING("GameDataMananger: cannot list '%s': %s", directory.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string GameDataMananger::pathOf(const std::string& name) const { return dataDirectory_ + "/" + name; }
+
+bool GameDataMananger::existsOnDisk(const std::string& name) const { return isFileExist(pathOf(name)); }
+
+void GameDataMananger::removeFromDisk(const std::string& name) const
+{
+    const std::string path = pathOf(name);
+    if (isFileExist(path) && ::unlink(path.c_str()) != 0)
+        ENGINE_LOG_WARNING("GameDataMananger: cannot delete '%s': %s", path.c_str(), std::strerror(errno));
+}
+
+bool GameDataMananger::isFileExist(const std::string& path)
+{
+    // A generation counts only when it can be read; a folder of that name does not.
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}

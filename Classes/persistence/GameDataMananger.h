@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+class GameDataOperate;
+
+// The game's persisted values, durable when a setter returns. The document
+// lives in memory; on disk it is kept in up to four generations of a data
+// file in the engine's writable directory, named
+// GameData_<version>_<sequence>.xml (the app version with "_" for "." and
+// padded to three parts), each a zip archive encrypted with the application
+// id. Start-up opens the newest generation that reads whole and deletes the
+// unreadable ones; when none reads, the store starts empty. Every set writes
+// the document to several generations (see saveDataFile), each crash-safely.
+// Hidden files (names starting with ".") are never taken for generations.
+// One shared instance; main thread only.
+class GameDataMananger : public engine::Ref {
+public:
+    // Name 0 to name 3, newest first.
+    using DataFileNames = std::array<std::string, 4>;
+
+    // The password and the version the file names carry; the application calls
+    // this before the first sharedGameDataMananger(). Defaults: the build's
+    // application id and "1.0.0".
+    static void setIdentity(const std::string& appId, const std::string& appVersion);
+    // Opens the store in the writable directory on the first call. It lives
+    // until resetShared() or the end of the process; the process's exit does
+    // not destroy it, since every set is on disk already.
+    static GameDataMananger* sharedGameDataMananger();
+    // For tools and tests only (the game never calls it): saves and destroys the
+    // shared store, so that the next sharedGameDataMananger() opens the data
+    // again with the identity and writable path in force then.
+    static void resetShared();
+
+    // A missing key, or one without content, gives the default; a null key is ignored.
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key, int defaultValue);
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+    double getDoubleForKey(const char* key, double defaultValue);
+    float getFloatForKey(const char* key, float defaultValue);
+    // Write the value into the document, then save. A failed save is logged,
+    // not reported: the value stays in memory and the next save tries again.
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+    void setDoubleForKey(const char* key, double value);
+    void setFloatForKey(const char* key, float value);
+    // Every key, in document order.
+    std::vector<std::string> allKeys();
+
+    // What start-up chose: the generation opened (or name 0 when none could
+    // be) and the four names; for tools and diagnostics.
+    const std::string& currentFileName() const { return currentFileName_; }
+    const DataFileNames& dataFileNames() const { return datafile_; }
+
+    // The naming rules. "1.0.0" gives "1_0_0", "1.1" gives "1_1_0", "2" gives "2_0_0".
+    static std::string getCurAppVersion(const std::string& appVersion);
+    // GameData_1_1_0_3.xml gives version "1_1_0" and sequence "3": the version
+    // runs from the first "_" to the fourth, the sequence from there to ".xml".
+    static void splitStringWithStr(const std::string& name, std::string& version, std::string& sequence);
+    // -1, 0 or 1 as a is older than, as old as or newer than b, part by part.
+    static int compareFileVersion(const std::string& a, const std::string& b);
+    // As compareFileVersion on the versions when they differ, else on the sequence numbers.
+    static int compareFileName(const std::string& a, const std::string& b);
+
+protected:
+    // Saves once more, then releases the document's owner, which flushes it again.
+    ~GameDataMananger() override;
+
+private:
+    GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion);
+
+    void openDataFile();
+    void createDataFile(DataFileNames& names, const std::string& directory);
+    void saveDataFile();
+    bool findAllFiles(const std::string& directory);
+    // Each save of one run follows the case its current file name picked at start-up.
+    void saveFromNewest();
+    void saveFromSecond();
+    void saveFromOlder(int opened);
+    std::string pathOf(const std::string& name) const;
+    bool existsOnDisk(const std::string& name) const;
+    void removeFromDisk(const std::string& name) const;
+    static bool isFileExist(const std::string& path);
+
+    engine::RefPtr<GameDataOperate> operate_;
+    std::string currentFileName_;
+    std::vector<std::string> fileNames_;
+    DataFileNames datafile_;
+    std::string dataDirectory_;
+    std::string appId_;
+    std::string appVersion_;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+struct _xmlDoc;
+struct _xmlNode;
+
+// One key/value XML document (root element "Root", one child element per key,
+// its text the value) and the password-protected zip archive it is kept in:
+// one entry, named after the file, holding libxml2's formatted dump.
+// Values are text: int as "%d" read with atoi, bool as "true"/"false" (only
+// exactly "true" reads true), double and float as "%f" read with strtod,
+// strings as they are. A missing key, or one without content, reads as the
+// caller's default. A null key is ignored; a key that is not an XML name is
+// refused with a log line.
+// Every file is written crash-safely: into a hidden temporary file in the same
+// directory (one per directory, so one store per directory at a time), synced,
+// renamed over the old file, and the directory synced; a failed write leaves
+// the old file as it was and removes the temporary. Main thread only.
+class GameDataOperate : public engine::Ref {
+public:
+    GameDataOperate();
+
+    bool getBoolForKey(const char* key, bool defaultValue) const;
+    int getIntegerForKey(const char* key, int defaultValue) const;
+    std::string getStringForKey(const char* key, const std::string& defaultValue) const;
+    double getDoubleForKey(const char* key, double defaultValue) const;
+    float getFloatForKey(const char* key, float defaultValue) const;
+    // Change the document in memory only; flush() or saveFileTo() writes it.
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+    void setDoubleForKey(const char* key, double value);
+    void setFloatForKey(const char* key, float value);
+    // The keys in document order.
+    std::vector<std::string> allKeys() const;
+
+    // Makes path the current file and loads it with the password. When it
+    // cannot be loaded: with createIfMissing and no file at path, starts an
+    // empty document (nothing is written) and succeeds; otherwise fails.
+    bool openFileWithAppID(const std::string& path, const std::string& password, bool createIfMissing);
+    // Replaces the document with the one in the archive at path; on failure
+    // there is no document. An entry that does not arrive whole, or bytes that
+    // do not parse into a document with a root element, fail with one log line.
+    bool openXMLFile(const std::string& path);
+    // Writes the document to the current file; false (and the old file kept)
+    // when there is no document or current file, or the write fails.
+    bool flush();
+    // Makes path the current file, whatever happens, and flushes to it.
+    bool saveFileTo(const std::string& path);
+    // A new document holding only the empty root.
+    bool createDefaultXMLDoc();
+    // A document exists and has a root element.
+    bool isValidateXML() const;
+
+protected:
+    // Flushes once more, then frees the document.
+    ~GameDataOperate() override;
+
+private:
+    void setCurrentPath(const std::string& path);
+    _xmlNode* rootNode() const;
+    _xmlNode* findKey(_xmlNode* root, const char* key) const;
+    // The key's text, or empty when it is missing or has none.
+    std::string contentForKey(const char* key) const;
+    void setContentForKey(const char* key, const std::string& value);
+    void freeDocument();
+
+    _xmlDoc* document_ = nullptr;
+    std::string entryName_;
+    std::string currentPath_;
+    std::string password_;
+};

@@ -1,0 +1,386 @@
+#include "persistence/GameStates.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/data/Array.h"
+#include "persistence/GameDataMananger.h"
+#include "play/Config.h"
+
+namespace {
+
+constexpr const char* kIsContinueKey = "game_iscontinue";
+constexpr const char* kIsMusicOnKey = "game_ismusic";
+constexpr const char* kIsPauseKey = "game_ispause";
+constexpr const char* kIsDisplayTimeKey = "game_isdisplaytime";
+constexpr const char* kIsAutoRemoveKey = "game_isautoremove";
+constexpr const char* kIssAutoSelectKey = "game_isautoselect";
+constexpr const char* kModeNoKey = "game_mode";
+constexpr const char* kIsFirstLauchingKey = "game_firstlauching";
+constexpr const char* kIsFillModeKey = "game_isfillmode";
+constexpr const char* kFillFailTimeKey = "game_fillfail_times";
+constexpr const char* kHintValueKey = "game_hint_value";
+constexpr const char* kHintTimesKey = "game_hint_times";
+constexpr const char* kScoreBaseKey = "game_scorebase";
+constexpr const char* kGameScoreKey = "game_score";
+constexpr const char* kPlayCountEasyKey = "game_easy_played";
+constexpr const char* kBestScoreEasyKey = "game_easy_highest_score";
+constexpr const char* kBestTimeEasyKey = "game_easy_best_time";
+constexpr const char* kWonCountEasyKey = "game_easy_won";
+constexpr const char* kWinStreakEasyKey = "game_winningstreak_1";
+constexpr const char* kPlayedCountMediumKey = "game_medium_played";
+constexpr const char* kBestScoreMediumKey = "game_medium_highest_score";
+constexpr const char* kBestTimeMediumKey = "game_medium_best_time";
+constexpr const char* kWonCountMediumKey = "game_medium_won";
+constexpr const char* kWinStreakMediumKey = "game_winningstreak_2";
+constexpr const char* kIsUnlockMediumKey = "game_unlock_level_medium";
+constexpr const char* kPlayedCountHardKey = "game_hard_played";
+constexpr const char* kBestScoreHardKey = "game_hard_highest_score";
+constexpr const char* kBestTimeHardKey = "game_hard_best_time";
+constexpr const char* kWonCountHardKey = "game_hard_won";
+constexpr const char* kWinStreakHardKey = "game_winningstreak_3";
+constexpr const char* kIsUnlockHardKey = "game_unlock_level_hard";
+constexpr const char* kPlayedCountExpertKey = "game_hardest_played";
+constexpr const char* kBestScoreExpertKey = "game_hardest_highest_score";
+constexpr const char* kBestTimeExpertKey = "game_hardest_best_time";
+constexpr const char* kWonCountExpertKey = "game_hardest_won";
+constexpr const char* kWinStreakExpertKey = "game_winningstreak_4";
+constexpr const char* kIsUnlockExpertKey = "game_unlock_level_hardest";
+constexpr const char* kTimeSecondTotalKey = "game_time_secondtotal";
+constexpr const char* kTimeSecondKey = "game_time_second";
+constexpr const char* kTimeMinuteKey = "game_time_minute";
+constexpr const char* kTimeHourKey = "game_time_hour";
+constexpr const char* kLastSubmitNameKey = "game_state_last_submitname";
+constexpr const char* kScoreListEasyKey = "game_ScoreListEasy";
+constexpr const char* kScoreListMediumKey = "game_ScoreListMedium";
+constexpr const char* kScoreListHardKey = "game_ScoreListHard";
+constexpr const char* kScoreListExpertKey = "game_ScoreListExpert";
+constexpr const char* kSelectRowKey = "game_selectrow";
+constexpr const char* kSelectColKey = "game_selectcol";
+constexpr const char* kSelectValueKey = "game_selectvalue";
+constexpr const char* kIsOneCompleteKey = "game_isbtnone_complete";
+constexpr const char* kIstTwoCompleteKey = "game_isbtntwo_complete";
+constexpr const char* kIsThreeCompleteKey = "game_isbtnthree_complete";
+constexpr const char* kIsFourCompleteKey = "game_isbtnfour_complete";
+constexpr const char* kIsFiveCompleteKey = "game_isbtnfive_complete";
+constexpr const char* kIsSixCompleteKey = "game_isbtnsix_complete";
+constexpr const char* kIsSevenCompleteKey = "game_isbtnseven_complete";
+constexpr const char* kIsEightCompleteKey = "game_isbtneight_complete";
+constexpr const char* kIsNineCompleteKey = "game_isbtnnine_complete";
+constexpr const char* kMemoDataKey = "game_memo_data";
+constexpr const char* kMediumFilePosKey = "medium_file_pos";
+constexpr const char* kHardFilePosKey = "hard_file_pos";
+constexpr const char* kExpertFilePosKey = "expert_file_pos";
+constexpr const char* kTestDataKey = "test_data";
+constexpr const char* kGameDataCellKey = "game_data_cell";
+
+GameDataMananger& store() { return *GameDataMananger::sharedGameDataMananger(); }
+
+// Like atoi, but a field that is not a number, or does not fit, gives 0.
+int cellValue(const std::string& field)
+{
+    const char* first = field.data();
+    const char* last = first + field.size();
+    while (first != last && (*first == ' ' || *first == '\t'))
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
+    int value = 0;
+    if (std::from_chars(first, last, value).ec != std::errc())
+        return 0;
+    return value;
+}
+
+} // namespace
+
+GameStates::GameStates()
+    : localPlayerName_(engine::String::create("Player1"))
+{
+}
+
+GameStates::~GameStates() = default;
+
+bool GameStates::readBool(bool& cache, const char* key)
+{
+    cache = store().getBoolForKey(key, false);
+    return cache;
+}
+
+void GameStates::writeBool(bool& cache, const char* key, bool value)
+{
+    cache = value;
+    store().setBoolForKey(key, value);
+}
+
+int GameStates::readInt(int& cache, const char* key)
+{
+    cache = store().getIntegerForKey(key, 0);
+    return cache;
+}
+
+void GameStates::writeInt(int& cache, const char* key, int value)
+{
+    cache = value;
+    store().setIntegerForKey(key, value);
+}
+
+std::string GameStates::readString(std::string& cache, const char* key)
+{
+    cache = store().getStringForKey(key, std::string());
+    return cache;
+}
+
+void GameStates::writeString(std::string& cache, const char* key, std::string value)
+{
+    cache = std::move(value);
+    store().setStringForKey(key, cache);
+}
+
+int GameStates::getgameState() { return gameState_; }
+void GameStates::setgameState(int value) { gameState_ = value; }
+bool GameStates::getIsEasyComplete() { return isEasyComplete_; }
+void GameStates::setIsEasyComplete(bool value) { isEasyComplete_ = value; }
+bool GameStates::getIsMediumComplete() { return isMediumComplete_; }
+void GameStates::setIsMediumComplete(bool value) { isMediumComplete_ = value; }
+bool GameStates::getIsHardComplete() { return isHardComplete_; }
+void GameStates::setIsHardComplete(bool value) { isHardComplete_ = value; }
+bool GameStates::getIsexpertComplete() { return isexpertComplete_; }
+void GameStates::setIsexpertComplete(bool value) { isexpertComplete_ = value; }
+bool GameStates::getIsStarting() { return isStarting_; }
+void GameStates::setIsStarting(bool value) { isStarting_ = value; }
+bool GameStates::getIsValueFinished() { return isValueFinished_; }
+void GameStates::setIsValueFinished(bool value) { isValueFinished_ = value; }
+engine::String* GameStates::getLocalPlayerName() { return localPlayerName_.get(); }
+void GameStates::setLocalPlayerName(engine::String* value) { localPlayerName_ = value; }
+
+bool GameStates::getIsContinue() { return readBool(isContinue_, kIsContinueKey); }
+void GameStates::setIsContinue(bool value) { writeBool(isContinue_, kIsContinueKey, value); }
+bool GameStates::getIsMusicOn() { return readBool(isMusicOn_, kIsMusicOnKey); }
+void GameStates::setIsMusicOn(bool value) { writeBool(isMusicOn_, kIsMusicOnKey, value); }
+bool GameStates::getIsPause() { return readBool(isPause_, kIsPauseKey); }
+void GameStates::setIsPause(bool value) { writeBool(isPause_, kIsPauseKey, value); }
+bool GameStates::getIsDisplayTime() { return readBool(isDisplayTime_, kIsDisplayTimeKey); }
+void GameStates::setIsDisplayTime(bool value) { writeBool(isDisplayTime_, kIsDisplayTimeKey, value); }
+bool GameStates::getIsAutoRemove() { return readBool(isAutoRemove_, kIsAutoRemoveKey); }
+void GameStates::setIsAutoRemove(bool value) { writeBool(isAutoRemove_, kIsAutoRemoveKey, value); }
+bool GameStates::getIssAutoSelect() { return readBool(issAutoSelect_, kIssAutoSelectKey); }
+void GameStates::setIssAutoSelect(bool value) { writeBool(issAutoSelect_, kIssAutoSelectKey, value); }
+int GameStates::getModeNo() { return readInt(modeNo_, kModeNoKey); }
+void GameStates::setModeNo(int value) { writeInt(modeNo_, kModeNoKey, value); }
+bool GameStates::getIsFirstLauching() { return readBool(isFirstLauching_, kIsFirstLauchingKey); }
+void GameStates::setIsFirstLauching(bool value) { writeBool(isFirstLauching_, kIsFirstLauchingKey, value); }
+bool GameStates::getIsFillMode() { return readBool(isFillMode_, kIsFillModeKey); }
+void GameStates::setIsFillMode(bool value) { writeBool(isFillMode_, kIsFillModeKey, value); }
+int GameStates::getFillFailTime() { return readInt(fillFailTime_, kFillFailTimeKey); }
+void GameStates::setFillFailTime(int value) { writeInt(fillFailTime_, kFillFailTimeKey, value); }
+int GameStates::getHintValue() { return readInt(hintValue_, kHintValueKey); }
+void GameStates::setHintValue(int value) { writeInt(hintValue_, kHintValueKey, value); }
+int GameStates::getHintTimes() { return readInt(hintTimes_, kHintTimesKey); }
+void GameStates::setHintTimes(int value) { writeInt(hintTimes_, kHintTimesKey, value); }
+int GameStates::getScoreBase() { return readInt(scoreBase_, kScoreBaseKey); }
+void GameStates::setScoreBase(int value) { writeInt(scoreBase_, kScoreBaseKey, value); }
+int GameStates::getGameScore() { return readInt(gameScore_, kGameScoreKey); }
+void GameStates::setGameScore(int value) { writeInt(gameScore_, kGameScoreKey, value); }
+int GameStates::getplayCountEasy() { return readInt(playCountEasy_, kPlayCountEasyKey); }
+void GameStates::setplayCountEasy(int value) { writeInt(playCountEasy_, kPlayCountEasyKey, value); }
+int GameStates::getbestScoreEasy() { return readInt(bestScoreEasy_, kBestScoreEasyKey); }
+void GameStates::setbestScoreEasy(int value) { writeInt(bestScoreEasy_, kBestScoreEasyKey, value); }
+int GameStates::getbestTimeEasy() { return readInt(bestTimeEasy_, kBestTimeEasyKey); }
+void GameStates::setbestTimeEasy(int value) { writeInt(bestTimeEasy_, kBestTimeEasyKey, value); }
+int GameStates::getwonCountEasy() { return readInt(wonCountEasy_, kWonCountEasyKey); }
+void GameStates::setwonCountEasy(int value) { writeInt(wonCountEasy_, kWonCountEasyKey, value); }
+int GameStates::getwinStreakEasy() { return readInt(winStreakEasy_, kWinStreakEasyKey); }
+void GameStates::setwinStreakEasy(int value) { writeInt(winStreakEasy_, kWinStreakEasyKey, value); }
+int GameStates::getplayedCountMedium() { return readInt(playedCountMedium_, kPlayedCountMediumKey); }
+void GameStates::setplayedCountMedium(int value) { writeInt(playedCountMedium_, kPlayedCountMediumKey, value); }
+int GameStates::getbestScoreMedium() { return readInt(bestScoreMedium_, kBestScoreMediumKey); }
+void GameStates::setbestScoreMedium(int value) { writeInt(bestScoreMedium_, kBestScoreMediumKey, value); }
+int GameStates::getbestTimeMedium() { return readInt(bestTimeMedium_, kBestTimeMediumKey); }
+void GameStates::setbestTimeMedium(int value) { writeInt(bestTimeMedium_, kBestTimeMediumKey, value); }
+int GameStates::getwonCountMedium() { return readInt(wonCountMedium_, kWonCountMediumKey); }
+void GameStates::setwonCountMedium(int value) { writeInt(wonCountMedium_, kWonCountMediumKey, value); }
+int GameStates::getwinStreakMedium() { return readInt(winStreakMedium_, kWinStreakMediumKey); }
+void GameStates::setwinStreakMedium(int value) { writeInt(winStreakMedium_, kWinStreakMediumKey, value); }
+bool GameStates::getIsUnlockMedium() { return readBool(isUnlockMedium_, kIsUnlockMediumKey); }
+void GameStates::setIsUnlockMedium(bool value) { writeBool(isUnlockMedium_, kIsUnlockMediumKey, value); }
+int GameStates::getplayedCountHard() { return readInt(playedCountHard_, kPlayedCountHardKey); }
+void GameStates::setplayedCountHard(int value) { writeInt(playedCountHard_, kPlayedCountHardKey, value); }
+int GameStates::getbestScoreHard() { return readInt(bestScoreHard_, kBestScoreHardKey); }
+void GameStates::setbestScoreHard(int value) { writeInt(bestScoreHard_, kBestScoreHardKey, value); }
+int GameStates::getbestTimeHard() { return readInt(bestTimeHard_, kBestTimeHardKey); }
+void GameStates::setbestTimeHard(int value) { writeInt(bestTimeHard_, kBestTimeHardKey, value); }
+int GameStates::getwonCountHard() { return readInt(wonCountHard_, kWonCountHardKey); }
+void GameStates::setwonCountHard(int value) { writeInt(wonCountHard_, kWonCountHardKey, value); }
+int GameStates::getwinStreakHard() { return readInt(winStreakHard_, kWinStreakHardKey); }
+void GameStates::setwinStreakHard(int value) { writeInt(winStreakHard_, kWinStreakHardKey, value); }
+bool GameStates::getIsUnlockHard() { return readBool(isUnlockHard_, kIsUnlockHardKey); }
+void GameStates::setIsUnlockHard(bool value) { writeBool(isUnlockHard_, kIsUnlockHardKey, value); }
+int GameStates::getplayedCountExpert() { return readInt(playedCountExpert_, kPlayedCountExpertKey); }
+void GameStates::setplayedCountExpert(int value) { writeInt(playedCountExpert_, kPlayedCountExpertKey, value); }
+int GameStates::getbestScoreExpert() { return readInt(bestScoreExpert_, kBestScoreExpertKey); }
+void GameStates::setbestScoreExpert(int value) { writeInt(bestScoreExpert_, kBestScoreExpertKey, value); }
+int GameStates::getbestTimeExpert() { return readInt(bestTimeExpert_, kBestTimeExpertKey); }
+void GameStates::setbestTimeExpert(int value) { writeInt(bestTimeExpert_, kBestTimeExpertKey, value); }
+int GameStates::getwonCountExpert() { return readInt(wonCountExpert_, kWonCountExpertKey); }
+void GameStates::setwonCountExpert(int value) { writeInt(wonCountExpert_, kWonCountExpertKey, value); }
+int GameStates::getwinStreakExpert() { return readInt(winStreakExpert_, kWinStreakExpertKey); }
+void GameStates::setwinStreakExpert(int value) { writeInt(winStreakExpert_, kWinStreakExpertKey, value); }
+bool GameStates::getIsUnlockExpert() { return readBool(isUnlockExpert_, kIsUnlockExpertKey); }
+void GameStates::setIsUnlockExpert(bool value) { writeBool(isUnlockExpert_, kIsUnlockExpertKey, value); }
+int GameStates::gettimeSecondTotal() { return readInt(timeSecondTotal_, kTimeSecondTotalKey); }
+void GameStates::settimeSecondTotal(int value) { writeInt(timeSecondTotal_, kTimeSecondTotalKey, value); }
+int GameStates::gettimeSecond() { return readInt(timeSecond_, kTimeSecondKey); }
+void GameStates::settimeSecond(int value) { writeInt(timeSecond_, kTimeSecondKey, value); }
+int GameStates::gettimeMinute() { return readInt(timeMinute_, kTimeMinuteKey); }
+void GameStates::settimeMinute(int value) { writeInt(timeMinute_, kTimeMinuteKey, value); }
+int GameStates::gettimeHour() { return readInt(timeHour_, kTimeHourKey); }
+void GameStates::settimeHour(int value) { writeInt(timeHour_, kTimeHourKey, value); }
+std::string GameStates::getLastSubmitName() { return readString(lastSubmitName_, kLastSubmitNameKey); }
+void GameStates::setLastSubmitName(std::string value)
+{
+    writeString(lastSubmitName_, kLastSubmitNameKey, std::move(value));
+}
+std::string GameStates::getScoreListEasy() { return readString(scoreListEasy_, kScoreListEasyKey); }
+void GameStates::setScoreListEasy(std::string value)
+{
+    writeString(scoreListEasy_, kScoreListEasyKey, std::move(value));
+}
+std::string GameStates::getScoreListMedium() { return readString(scoreListMedium_, kScoreListMediumKey); }
+void GameStates::setScoreListMedium(std::string value)
+{
+    writeString(scoreListMedium_, kScoreListMediumKey, std::move(value));
+}
+std::string GameStates::getScoreListHard() { return readString(scoreListHard_, kScoreListHardKey); }
+void GameStates::setScoreListHard(std::string value)
+{
+    writeString(scoreListHard_, kScoreListHardKey, std::move(value));
+}
+std::string GameStates::getScoreListExpert() { return readString(scoreListExpert_, kScoreListExpertKey); }
+void GameStates::setScoreListExpert(std::string value)
+{
+    writeString(scoreListExpert_, kScoreListExpertKey, std::move(value));
+}
+int GameStates::getSelectRow() { return readInt(selectRow_, kSelectRowKey); }
+void GameStates::setSelectRow(int value) { writeInt(selectRow_, kSelectRowKey, value); }
+int GameStates::getSelectCol() { return readInt(selectCol_, kSelectColKey); }
+void GameStates::setSelectCol(int value) { writeInt(selectCol_, kSelectColKey, value); }
+int GameStates::getSelectValue() { return readInt(selectValue_, kSelectValueKey); }
+void GameStates::setSelectValue(int value) { writeInt(selectValue_, kSelectValueKey, value); }
+bool GameStates::getIsOneComplete() { return readBool(isOneComplete_, kIsOneCompleteKey); }
+void GameStates::setIsOneComplete(bool value) { writeBool(isOneComplete_, kIsOneCompleteKey, value); }
+bool GameStates::getIstTwoComplete() { return readBool(istTwoComplete_, kIstTwoCompleteKey); }
+void GameStates::setIstTwoComplete(bool value) { writeBool(istTwoComplete_, kIstTwoCompleteKey, value); }
+bool GameStates::getIsThreeComplete() { return readBool(isThreeComplete_, kIsThreeCompleteKey); }
+void GameStates::setIsThreeComplete(bool value) { writeBool(isThreeComplete_, kIsThreeCompleteKey, value); }
+bool GameStates::getIsFourComplete() { return readBool(isFourComplete_, kIsFourCompleteKey); }
+void GameStates::setIsFourComplete(bool value) { writeBool(isFourComplete_, kIsFourCompleteKey, value); }
+bool GameStates::getIsFiveComplete() { return readBool(isFiveComplete_, kIsFiveCompleteKey); }
+void GameStates::setIsFiveComplete(bool value) { writeBool(isFiveComplete_, kIsFiveCompleteKey, value); }
+bool GameStates::getIsSixComplete() { return readBool(isSixComplete_, kIsSixCompleteKey); }
+void GameStates::setIsSixComplete(bool value) { writeBool(isSixComplete_, kIsSixCompleteKey, value); }
+bool GameStates::getIsSevenComplete() { return readBool(isSevenComplete_, kIsSevenCompleteKey); }
+void GameStates::setIsSevenComplete(bool value) { writeBool(isSevenComplete_, kIsSevenCompleteKey, value); }
+bool GameStates::getIsEightComplete() { return readBool(isEightComplete_, kIsEightCompleteKey); }
+void GameStates::setIsEightComplete(bool value) { writeBool(isEightComplete_, kIsEightCompleteKey, value); }
+bool GameStates::getIsNineComplete() { return readBool(isNineComplete_, kIsNineCompleteKey); }
+void GameStates::setIsNineComplete(bool value) { writeBool(isNineComplete_, kIsNineCompleteKey, value); }
+std::string GameStates::getMemoData() { return readString(memoData_, kMemoDataKey); }
+void GameStates::setMemoData(std::string value) { writeString(memoData_, kMemoDataKey, std::move(value)); }
+int GameStates::getMediumFilePos() { return readInt(mediumFilePos_, kMediumFilePosKey); }
+void GameStates::setMediumFilePos(int value) { writeInt(mediumFilePos_, kMediumFilePosKey, value); }
+int GameStates::getHardFilePos() { return readInt(hardFilePos_, kHardFilePosKey); }
+void GameStates::setHardFilePos(int value) { writeInt(hardFilePos_, kHardFilePosKey, value); }
+int GameStates::getExpertFilePos() { return readInt(expertFilePos_, kExpertFilePosKey); }
+void GameStates::setExpertFilePos(int value) { writeInt(expertFilePos_, kExpertFilePosKey, value); }
+int GameStates::getTestData() { return readInt(testData_, kTestDataKey); }
+void GameStates::setTestData(int value) { writeInt(testData_, kTestDataKey, value); }
+
+void GameStates::countGame(int (GameStates::*get)(), void (GameStates::*set)(int), const char* label)
+{
+    const int played = (this->*get)() + 1;
+    (this->*set)(played);
+    ENGINE_LOG_INFO("%s:%d", label, played);
+}
+
+void GameStates::InitGameStates()
+{
+    setSelectRow(-1);
+    setSelectCol(-1);
+    setHintTimes(3);
+    setSelectValue(0);
+    setIsOneComplete(false);
+    setIstTwoComplete(false);
+    setIsThreeComplete(false);
+    setIsFourComplete(false);
+    setIsFiveComplete(false);
+    setIsSixComplete(false);
+    setIsSevenComplete(false);
+    setIsEightComplete(false);
+    setIsNineComplete(false);
+    setIsFillMode(true);
+    gameState_ = 1;
+    // The cached number, not a fresh read: the caller has just set it.
+    switch (modeNo_) {
+    case MODENO_EASY:
+        setScoreBase(20);
+        countGame(&GameStates::getplayCountEasy, &GameStates::setplayCountEasy, "current EASYMODE played");
+        break;
+    case MODENO_MEDIUM:
+        setScoreBase(28);
+        countGame(&GameStates::getplayedCountMedium, &GameStates::setplayedCountMedium, "current MEDIUM MODE played");
+        break;
+    case MODENO_HARD:
+        setScoreBase(56);
+        countGame(&GameStates::getplayedCountHard, &GameStates::setplayedCountHard, "current hardMODE played");
+        break;
+    case MODENO_EXPERT:
+        setScoreBase(112);
+        countGame(&GameStates::getplayedCountExpert, &GameStates::setplayedCountExpert, "current hardestMODE played");
+        break;
+    default:
+        break;
+    }
+}
+
+void GameStates::SaveGameData(const int board[9][9])
+{
+    std::string text;
+    text.reserve(81 * 3);
+    char field[16];
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            std::snprintf(field, sizeof field, "%d#", board[row][col]);
+            text += field;
+        }
+    }
+    store().setStringForKey(kGameDataCellKey, text);
+}
+
+void GameStates::SaveGameData(const SudokuGrid& board)
+{
+    static_assert(std::is_same_v<std::int32_t, int>, "SudokuGrid cells are ints");
+    SaveGameData(board.cells);
+}
+
+SudokuGrid GameStates::loadGameData()
+{
+    ENGINE_LOG_INFO("LoadGame 01");
+    const std::string text = store().getStringForKey(kGameDataCellKey, std::string());
+    ENGINE_LOG_DEBUG("%s", text.c_str());
+    const engine::Array* fields = Config::componentByChar(text.c_str(), '#');
+    ENGINE_LOG_INFO("LoadGame 02");
+    SudokuGrid grid;
+    int index = 0;
+    for (engine::Ref* field : *fields) {
+        if (index == 81)
+            break;
+        grid.cells[index / 9][index % 9] = cellValue(static_cast<engine::String*>(field)->getText());
+        ++index;
+    }
+    ENGINE_LOG_INFO("LoadGame 03");
+    return grid;
+}

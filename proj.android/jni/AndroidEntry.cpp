@@ -1,0 +1,103 @@
+#include "proj.android/jni/AndroidEntry.h"
+
+#include <memory>
+
+#include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/platform/offscreen/OffscreenPlatform.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "persistence/GameStates.h"
+#include "proj.android/jni/JniHost.h"
+
+namespace {
+
+engine::TouchDispatcher& touches() { return engine::Director::instance().getTouchDispatcher(); }
+
+engine::Point toDesign(float x, float y) { return engine::Director::instance().getView().toDesign({x, y}); }
+
+} // namespace
+
+AndroidEntry& AndroidEntry::instance()
+{
+    static AndroidEntry entry;
+    return entry;
+}
+
+void AndroidEntry::surfaceReady(int width, int height)
+{
+    engine::Director& director = engine::Director::instance();
+    director.getView().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    if (application_ != nullptr) {
+        engine::TextureCache::instance().reloadAllTextures();
+        engine::NotificationCenter::instance().postNotification("event_come_to_foreground");
+        return;
+    }
+    // The engine has no platform that presents on the host's GL surface yet,
+    // so frames are drawn in memory; a device build installs one here.
+    engine::Platform::install(std::make_unique<engine::OffscreenPlatform>());
+    application_ = new GameApp(std::make_unique<JniHost>());
+    // Not run(): the host's renderer drives the frames, one per renderFrame().
+    if (!application_->applicationDidFinishLaunching())
+        ENGINE_LOG_ERROR("the game did not launch");
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+float AndroidEntry::secondsSinceLastFrame()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<float> elapsed = now - lastFrame_;
+    lastFrame_ = now;
+    return elapsed.count();
+}
+
+void AndroidEntry::renderFrame() { engine::Director::instance().mainLoop(secondsSinceLastFrame()); }
+
+void AndroidEntry::touchBegan(int id, float x, float y) { touches().touchBegan(id, toDesign(x, y)); }
+
+void AndroidEntry::touchMoved(int id, float x, float y) { touches().touchMoved(id, toDesign(x, y)); }
+
+void AndroidEntry::touchEnded(int id, float x, float y) { touches().touchEnded(id, toDesign(x, y)); }
+
+void AndroidEntry::touchCancelled(int id, float x, float y) { touches().touchCancelled(id, toDesign(x, y)); }
+
+void AndroidEntry::backKey() { engine::Director::instance().getKeypadDispatcher().dispatchBackKey(); }
+
+void AndroidEntry::pause()
+{
+    if (application_ != nullptr)
+        application_->applicationDidEnterBackground();
+}
+
+void AndroidEntry::resume()
+{
+    if (application_ == nullptr)
+        return;
+    application_->applicationWillEnterForeground();
+    // The time spent in the background is not play time.
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+void AndroidEntry::clearLocalScores(int list)
+{
+    GameStates* states = application_ != nullptr ? application_->getGameStates() : nullptr;
+    if (states == nullptr) {
+        ENGINE_LOG_WARNING("local scores not cleared: the game has not launched");
+        return;
+    }
+    switch (list) {
+    case 1:
+        states->setScoreListMedium("");
+        break;
+    case 2:
+        states->setScoreListHard("");
+        break;
+    case 3:
+        states->setScoreListExpert("");
+        break;
+    default:
+        states->setScoreListEasy("");
+        break;
+    }
+}

@@ -1,0 +1,31 @@
+#include "DesktopGameApp.h"
+
+#include "app/DesktopHost.h"
+#include "engine/scene/Director.h"
+
+DesktopGameApp::DesktopGameApp(std::optional<engine::Script> script, double seconds)
+    : GameApp(std::make_unique<DesktopHost>()), script_(std::move(script)), seconds_(seconds)
+{
+}
+
+DesktopGameApp::~DesktopGameApp()
+{
+    if (deadline_)
+        engine::Director::instance().getScheduler().unscheduleAll(deadline_.get());
+}
+
+bool DesktopGameApp::applicationDidFinishLaunching()
+{
+    if (!GameApp::applicationDidFinishLaunching())
+        return false;
+    if (script_) {
+        player_ = engine::ScriptPlayer::create(*script_);
+        player_->start();
+    }
+    if (seconds_ > 0) {
+        deadline_ = engine::autoreleased(new Deadline());
+        engine::Director::instance().getScheduler().schedule(
+            deadline_.get(), engine::scheduleSelector(&Deadline::expire), static_cast<float>(seconds_), false);
+    }
+    return true;
+}

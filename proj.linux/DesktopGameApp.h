@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "app/GameApp.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/Script.h"
+#include "engine/testing/ScriptPlayer.h"
+
+// The game as the desktop program runs it: after the usual start it may play
+// an input script and may end itself after a given time.
+class DesktopGameApp : public GameApp {
+public:
+    DesktopGameApp(std::optional<engine::Script> script, double seconds);
+    ~DesktopGameApp() override;
+
+    bool applicationDidFinishLaunching() override;
+
+private:
+    // Timer target that ends the director; a Ref so the scheduler can call it.
+    class Deadline : public engine::Ref {
+    public:
+        void expire(float) { engine::Director::instance().end(); }
+    };
+
+    std::optional<engine::Script> script_;
+    double seconds_;
+    engine::RefPtr<engine::ScriptPlayer> player_;
+    engine::RefPtr<Deadline> deadline_;
+};

@@ -1,0 +1,50 @@
+#include "DesktopOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+const char* DesktopOptions::usage()
+{
+    return "usage: sudoku [--data-dir DIR] [--offscreen] [--seconds N] [--script FILE] [--screenshot FILE] [--help]\n"
+           "  --data-dir DIR     keep the game's data in DIR (default: $SUDOKU_DATA_DIR or the user's data folder)\n"
+           "  --offscreen        run without a window (real time, 60 frames a second)\n"
+           "  --seconds N        quit after N seconds\n"
+           "  --script FILE      play the input script FILE (lines \"AT tap X Y\", \"AT back\", ...)\n"
+           "  --screenshot FILE  save the last frame as a PNG when the program ends\n";
+}
+
+std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments, std::string* error)
+{
+    DesktopOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        const bool takesValue = flag == "--data-dir" || flag == "--seconds" || flag == "--script" || flag == "--screenshot";
+        if (takesValue && (i + 1 >= arguments.size() || arguments[i + 1].empty())) {
+            *error = flag + " needs a value";
+            return std::nullopt;
+        }
+        if (flag == "--data-dir") {
+            options.dataDir = arguments[++i];
+        } else if (flag == "--script") {
+            options.script = arguments[++i];
+        } else if (flag == "--screenshot") {
+            options.screenshot = arguments[++i];
+        } else if (flag == "--seconds") {
+            const std::string& value = arguments[++i];
+            char* end = nullptr;
+            options.seconds = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !std::isfinite(options.seconds) || options.seconds <= 0) {
+                *error = "--seconds takes a positive number of seconds, not \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else if (flag == "--offscreen") {
+            options.offscreen = true;
+        } else if (flag == "--help") {
+            options.help = true;
+        } else {
+            *error = "unknown option \"" + flag + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}

@@ -1,0 +1,85 @@
+// The game on the desktop. See DesktopOptions::usage() for the flags.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DesktopGameApp.h"
+#include "DesktopOptions.h"
+#include "engine/data/FileUtils.h"
+#include "engine/platform/PlatformChoice.h"
+#include "engine/platform/offscreen/OffscreenPlatform.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "sudoku: %s\n", message.c_str());
+    return 2;
+}
+
+void chooseFolders(const DesktopOptions& options)
+{
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setApplicationName("sudoku");
+    const char* fromEnvironment = std::getenv("SUDOKU_DATA_DIR");
+    if (!options.dataDir.empty())
+        files.setWritablePath(options.dataDir);
+    else if (fromEnvironment != nullptr && *fromEnvironment != '\0')
+        files.setWritablePath(fromEnvironment);
+    // The built resources, unless the environment points elsewhere.
+    if (std::getenv("ENGINE_RESOURCE_DIR") == nullptr && std::filesystem::is_directory(GAME_ASSET_DIR))
+        files.setResourceDirectory(GAME_ASSET_DIR);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const auto options = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options)
+        return fail(error + " (see --help)");
+    if (options->help) {
+        std::fputs(DesktopOptions::usage(), stdout);
+        return 0;
+    }
+    std::optional<engine::Script> script;
+    if (!options->script.empty()) {
+        engine::ScriptError scriptError;
+        script = engine::Script::load(options->script, &scriptError);
+        if (!script)
+            return fail(options->script + ": " + scriptError.describe());
+    }
+    if (!options->dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options->dataDir, ignored);
+        if (!std::filesystem::is_directory(options->dataDir))
+            return fail("--data-dir " + options->dataDir + " is not a folder that can be made");
+    }
+    chooseFolders(*options);
+
+    if (options->offscreen) {
+        auto offscreen = std::make_unique<engine::OffscreenPlatform>();
+        offscreen->setRealTime(true);
+        engine::Platform::install(std::move(offscreen));
+    } else {
+        engine::Platform::install(engine::createPlatform("sdl"));
+    }
+
+    int status = 0;
+    {
+        DesktopGameApp application(std::move(script), options->seconds);
+        status = application.run();
+        if (!options->screenshot.empty() &&
+            !engine::Platform::current().savePng(engine::Director::instance().getCanvas().snapshot(),
+                                                 options->screenshot))
+            status = status == 0 ? 1 : status;
+    }
+    engine::Platform::install(nullptr);
+    return status;
+}

@@ -1,0 +1,401 @@
+#include "persistence/GameDataMananger.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/persistence/StoreTestSupport.h"
+
+namespace {
+
+using namespace storetest;
+using Names = GameDataMananger::DataFileNames;
+using NameSet = std::set<std::string>;
+
+class GameDataManangerTest : public StoreTest {
+protected:
+    bool holds(const std::string& name, const std::string& element) const
+    {
+        return entryOf(name).find(element) != std::string::npos;
+    }
+    void clearFolder() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            std::filesystem::remove_all(entry.path());
+    }
+    // Python's zipfile opens the generation with the application id, finds one
+    // entry named after the file, and minidom parses it; gives the root's name
+    // and the text of the key.
+    std::string pythonRead(const std::string& name, const std::string& key) const
+    {
+        const std::string script
+            = "import sys, zipfile, xml.dom.minidom\n"
+              "z = zipfile.ZipFile(sys.argv[1])\n"
+              "assert z.namelist() == [sys.argv[1].rsplit(\"/\", 1)[1]], z.namelist()\n"
+              "d = xml.dom.minidom.parseString(z.read(z.namelist()[0], pwd=sys.argv[2].encode()))\n"
+              "e = d.documentElement.getElementsByTagName(sys.argv[3])[0]\n"
+              "print(d.documentElement.tagName, e.firstChild.data)\n";
+        return runCommand(
+            "python3 -c '" + script + "' '" + folder_.file(name) + "' '" + kAppId + "' '" + key + "' 2>&1")
+            .second;
+    }
+};
+
+std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint16_t get16(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Where the one entry of an archive the store wrote keeps its fields.
+struct EntryLayout {
+    std::size_t central = 0; // its central directory record
+    std::size_t data = 0; // the encrypted, compressed bytes
+    std::size_t descriptor = 0; // the sizes after the data, or 0 without a descriptor
+    std::uint32_t compressed = 0;
+};
+
+EntryLayout layoutOf(const std::vector<std::uint8_t>& archive)
+{
+    EntryLayout layout;
+    layout.central = get32(archive, archive.size() - 22 + 16);
+    layout.compressed = get32(archive, layout.central + 20);
+    layout.data = 30 + get16(archive, 26) + get16(archive, 28);
+    if ((get16(archive, 6) & 0x8) != 0) {
+        layout.descriptor = layout.data + layout.compressed;
+        if (get32(archive, layout.descriptor) == 0x08074b50u)
+            layout.descriptor += 4;
+    }
+    return layout;
+}
+
+// Sets the compressed (field 0) or uncompressed (field 1) size everywhere it is recorded.
+std::vector<std::uint8_t> withSize(std::vector<std::uint8_t> archive, int field, std::uint32_t size)
+{
+    const EntryLayout layout = layoutOf(archive);
+    put32(archive, 18 + 4 * field, size);
+    put32(archive, layout.central + 20 + 4 * field, size);
+    if (layout.descriptor != 0)
+        put32(archive, layout.descriptor + 4 + 4 * field, size);
+    return archive;
+}
+
+const std::string kNewest = "GameData_1_0_0_4.xml";
+const std::string kOlder = "GameData_1_0_0_3.xml";
+
+struct Damage {
+    const char* name;
+    std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> apply;
+    // The log line gives one of these. A flipped bit or a wrong password ends
+    // in whichever check notices first, which depends on the random encryption header.
+    std::vector<const char*> reasons;
+};
+
+const Damage kDamages[] = {
+    {"truncated",
+        [](std::vector<std::uint8_t> a) { return std::vector<std::uint8_t>(a.begin(), a.begin() + a.size() * 2 / 3); },
+        {"Not a zip archive"}},
+    {"entry cut short", [](std::vector<std::uint8_t> a) { return withSize(a, 0, layoutOf(a).compressed / 2); },
+        {"Failed to reading zip file"}},
+    {"bit flipped in the compressed data",
+        [](std::vector<std::uint8_t> a) {
+            const EntryLayout layout = layoutOf(a);
+            a[layout.data + 12 + (layout.compressed - 12) / 2] ^= 0x10; // past the 12-byte encryption header
+            return a;
+        },
+        {"Failed to reading zip file"}},
+    {"empty", [](std::vector<std::uint8_t>) { return std::vector<std::uint8_t>(); }, {"Not a zip archive"}},
+    {"not a zip",
+        [](std::vector<std::uint8_t>) {
+            const std::string text = "<Root><score>4</score></Root>";
+            return std::vector<std::uint8_t>(text.begin(), text.end());
+        },
+        {"Not a zip archive"}},
+    {"wrong password",
+        [](std::vector<std::uint8_t>) {
+            return makeArchive(kNewest, dataDocument({{"score", "4"}}), "org.example.other");
+        },
+        {"Wrong password", "Failed to reading zip file"}},
+    {"huge claimed size", [](std::vector<std::uint8_t> a) { return withSize(a, 1, 0x7fffff00u); },
+        {"claims 2147483392 bytes"}},
+    {"no root element",
+        [](std::vector<std::uint8_t>) { return makeArchive(kNewest, "<?xml version=\"1.0\"?>\n<!-- no root -->\n"); },
+        {"holds no data document"}},
+};
+
+} // namespace
+
+TEST_F(GameDataManangerTest, FirstRunNamesFourGenerationsAndTheFirstSetWritesThem)
+{
+    GameDataMananger& data = store();
+    EXPECT_EQ(data.dataFileNames(),
+        (Names{"GameData_1_0_0_3.xml", "GameData_1_0_0_2.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_0.xml"}));
+    EXPECT_EQ(data.currentFileName(), "GameData_1_0_0_3.xml");
+    EXPECT_TRUE(generations().empty()) << "opening writes nothing";
+    EXPECT_EQ(data.getIntegerForKey("score", 7), 7);
+
+    data.setIntegerForKey("score", 42);
+    const NameSet written{
+        "GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_3.xml", "GameData_1_0_0_4.xml"};
+    EXPECT_EQ(generations(), written);
+    for (const std::string& name : written)
+        EXPECT_TRUE(holds(name, "<score>42</score>")) << name;
+    EXPECT_TRUE(hiddenFiles().empty());
+}
+
+TEST_F(GameDataManangerTest, SecondRunOpensTheNewestAndTheFirstSetMovesOn)
+{
+    store().setIntegerForKey("score", 42);
+    GameDataMananger& data = reopen();
+    EXPECT_EQ(data.dataFileNames(),
+        (Names{"GameData_1_0_0_4.xml", "GameData_1_0_0_3.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_0.xml"}));
+    EXPECT_EQ(data.currentFileName(), "GameData_1_0_0_4.xml");
+    EXPECT_EQ(data.getIntegerForKey("score", 0), 42);
+
+    data.setIntegerForKey("score", 43);
+    EXPECT_EQ(generations(),
+        (NameSet{"GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_4.xml", "GameData_1_0_0_5.xml"}));
+    EXPECT_TRUE(holds("GameData_1_0_0_5.xml", "<score>43</score>"));
+    EXPECT_TRUE(holds("GameData_1_0_0_4.xml", "<score>43</score>"));
+    EXPECT_TRUE(holds("GameData_1_0_0_1.xml", "<score>42</score>"));
+    data.setIntegerForKey("score", 44);
+    EXPECT_EQ(generations().size(), 4u) << "later saves of a run rewrite the same files";
+    EXPECT_TRUE(holds("GameData_1_0_0_5.xml", "<score>44</score>"));
+}
+
+TEST_F(GameDataManangerTest, AnUpdateCarriesTheNewestDataIntoTheNewVersion)
+{
+    store().setIntegerForKey("score", 42);
+    reopen().setIntegerForKey("score", 43);
+    ASSERT_EQ(generations(),
+        (NameSet{"GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_4.xml", "GameData_1_0_0_5.xml"}));
+
+    GameDataMananger::setIdentity(kAppId, "1.1.0");
+    GameDataMananger& updated = reopen();
+    EXPECT_EQ(updated.dataFileNames(),
+        (Names{"GameData_1_1_0_0.xml", "GameData_1_0_0_5.xml", "GameData_1_0_0_4.xml", "GameData_1_0_0_1.xml"}));
+    EXPECT_EQ(updated.currentFileName(), "GameData_1_0_0_5.xml");
+    EXPECT_EQ(generations(), (NameSet{"GameData_1_0_0_1.xml", "GameData_1_0_0_4.xml", "GameData_1_0_0_5.xml"}))
+        << "the oldest 1.0.0 file is deleted";
+    EXPECT_EQ(updated.getIntegerForKey("score", 0), 43);
+
+    updated.setIntegerForKey("level", 3);
+    EXPECT_TRUE(holds("GameData_1_1_0_0.xml", "<score>43</score>"));
+    EXPECT_TRUE(holds("GameData_1_1_0_0.xml", "<level>3</level>"));
+
+    GameDataMananger& next = reopen();
+    EXPECT_EQ(next.currentFileName(), "GameData_1_1_0_0.xml");
+    EXPECT_EQ(next.getIntegerForKey("level", 0), 3);
+}
+
+TEST_F(GameDataManangerTest, AFourPartVersionReadsItsFourthPartAsTheSequence)
+{
+    GameDataMananger::setIdentity(kAppId, "1.1.0.0");
+    GameDataMananger& data = reopen();
+    EXPECT_EQ(data.dataFileNames(),
+        (Names{
+            "GameData_1_1_0_0_3.xml", "GameData_1_1_0_0_2.xml", "GameData_1_1_0_0_1.xml", "GameData_1_1_0_0_0.xml"}));
+    data.setIntegerForKey("score", 5);
+    // Name 0 splits into version 1_1_0 and sequence "0_3", which atol reads as 0.
+    EXPECT_EQ(generations(),
+        (NameSet{
+            "GameData_1_1_0_0_0.xml", "GameData_1_1_0_0_1.xml", "GameData_1_1_0_0_3.xml", "GameData_1_1_0_1.xml"}));
+
+    GameDataMananger& next = reopen();
+    EXPECT_EQ(next.currentFileName(), "GameData_1_1_0_1.xml");
+    EXPECT_EQ(next.getIntegerForKey("score", 0), 5);
+}
+
+TEST(GameDataManangerNamingTest, VersionsSplitAndCompareAsTheFilesNeed)
+{
+    const std::pair<const char*, const char*> versions[] = {
+        {"1.0.0", "1_0_0"},
+        {"1.1", "1_1_0"},
+        {"2", "2_0_0"},
+        {"1.1.0.0", "1_1_0_0"},
+        {"10.2.3", "10_2_3"},
+    };
+    for (const auto& [version, part] : versions)
+        EXPECT_EQ(GameDataMananger::getCurAppVersion(version), part) << version;
+
+    struct Split {
+        const char* name;
+        const char* version;
+        const char* sequence;
+    };
+    const Split splits[] = {
+        {"GameData_1_1_0_3.xml", "1_1_0", "3"},
+        {"GameData_2_0_0_12.xml", "2_0_0", "12"},
+        {"GameData_1_1_0_0_3.xml", "1_1_0", "0_3"},
+        {"GameData.xml", "", ""},
+    };
+    for (const Split& s : splits) {
+        std::string version = "?";
+        std::string sequence = "?";
+        GameDataMananger::splitStringWithStr(s.name, version, sequence);
+        EXPECT_EQ(version, s.version) << s.name;
+        EXPECT_EQ(sequence, s.sequence) << s.name;
+    }
+
+    struct Comparison {
+        const char* a;
+        const char* b;
+        int result;
+    };
+    const Comparison versionComparisons[] = {
+        {"1_0_0", "1_1_0", -1},
+        {"1_10_0", "1_9_0", 1},
+        {"2_0_0", "2_0_0", 0},
+        {"1_1_0", "1_1_0_0", 0},
+        {"2_0_0", "10_0_0", -1},
+    };
+    for (const Comparison& c : versionComparisons)
+        EXPECT_EQ(GameDataMananger::compareFileVersion(c.a, c.b), c.result) << c.a << " vs " << c.b;
+    const Comparison nameComparisons[] = {
+        {"GameData_1_0_0_4.xml", "GameData_1_0_0_3.xml", 1},
+        {"GameData_1_0_0_9.xml", "GameData_1_0_0_10.xml", -1},
+        {"GameData_1_0_0_9.xml", "GameData_1_1_0_0.xml", -1},
+        {"GameData_1_0_0_2.xml", "GameData_1_0_0_2.xml", 0},
+    };
+    for (const Comparison& c : nameComparisons)
+        EXPECT_EQ(GameDataMananger::compareFileName(c.a, c.b), c.result) << c.a << " vs " << c.b;
+}
+
+TEST_F(GameDataManangerTest, ValuesSurviveReopeningAndMissingKeysReadTheirDefaults)
+{
+    GameDataMananger& data = store();
+    data.setIntegerForKey("score", 1230);
+    data.setBoolForKey("music", true);
+    data.setStringForKey("cells", "5,3,0;0,7,0");
+    data.setDoubleForKey("ratio", 0.25);
+    data.setFloatForKey("speed", 1.5f);
+
+    GameDataMananger& next = reopen();
+    EXPECT_EQ(next.getIntegerForKey("score", 0), 1230);
+    EXPECT_TRUE(next.getBoolForKey("music", false));
+    EXPECT_EQ(next.getStringForKey("cells", ""), "5,3,0;0,7,0");
+    EXPECT_DOUBLE_EQ(next.getDoubleForKey("ratio", 0), 0.25);
+    EXPECT_FLOAT_EQ(next.getFloatForKey("speed", 0), 1.5f);
+    EXPECT_EQ(next.allKeys(), (std::vector<std::string>{"score", "music", "cells", "ratio", "speed"}));
+    EXPECT_EQ(next.getIntegerForKey("missing", -3), -3);
+    EXPECT_EQ(next.getStringForKey("missing", "none"), "none");
+    EXPECT_TRUE(next.getBoolForKey("missing", true));
+}
+
+TEST_F(GameDataManangerTest, OnlyTrueReadsTrue)
+{
+    writeGeneration(folder_, kOlder, {{"lower", "true"}, {"upper", "TRUE"}, {"digit", "1"}});
+    GameDataMananger& data = store();
+    EXPECT_TRUE(data.getBoolForKey("lower", false));
+    EXPECT_FALSE(data.getBoolForKey("upper", true));
+    EXPECT_FALSE(data.getBoolForKey("digit", true));
+}
+
+TEST_F(GameDataManangerTest, ANullKeyIsIgnored)
+{
+    GameDataMananger& data = store();
+    data.setIntegerForKey(nullptr, 1);
+    data.setStringForKey(nullptr, "x");
+    EXPECT_EQ(data.getIntegerForKey(nullptr, 4), 4);
+    EXPECT_TRUE(generations().empty()) << "nothing was saved";
+    EXPECT_TRUE(data.allKeys().empty());
+}
+
+TEST_F(GameDataManangerTest, ADamagedGenerationIsDeletedAndTheNextOneLoaded)
+{
+    const std::vector<std::uint8_t> good = makeArchive(kNewest, dataDocument({{"score", "4"}}));
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        GameDataMananger::resetShared();
+        clearFolder();
+        writeGeneration(folder_, kOlder, {{"score", "3"}});
+        writeBytes(folder_.file(kNewest), damage.apply(good));
+        {
+            const LogCapture log;
+            GameDataMananger& data = store();
+            EXPECT_EQ(data.currentFileName(), kOlder);
+            EXPECT_EQ(data.getIntegerForKey("score", 0), 3);
+            EXPECT_EQ(generations(), (NameSet{kOlder})) << "the damaged file is deleted";
+            EXPECT_TRUE(log.mentions(kNewest)) << "a log line names the damaged file";
+            bool explained = false;
+            for (const char* reason : damage.reasons)
+                explained = explained || log.mentions(reason);
+            EXPECT_TRUE(explained) << (log.lines().empty() ? "no log line" : log.lines().front());
+        }
+
+        // Alone, the damaged file leaves the store empty.
+        GameDataMananger::resetShared();
+        clearFolder();
+        writeBytes(folder_.file(kNewest), damage.apply(good));
+        const LogCapture log;
+        GameDataMananger& data = store();
+        EXPECT_EQ(data.getIntegerForKey("score", -1), -1);
+        EXPECT_TRUE(data.allKeys().empty());
+        EXPECT_TRUE(generations().empty());
+        EXPECT_TRUE(log.mentions(kNewest));
+    }
+}
+
+TEST_F(GameDataManangerTest, PythonReadsEveryDataFileTheStoreWrites)
+{
+    if (!haveProgram("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    store().setIntegerForKey("score", 42);
+    for (const std::string& name : generations())
+        EXPECT_EQ(pythonRead(name, "score"), "Root 42\n") << name;
+    reopen().setStringForKey("cells", "1 & 2 < 3");
+    ASSERT_EQ(generations().size(), 4u);
+    for (const std::string& name : generations())
+        EXPECT_EQ(pythonRead(name, "score"), "Root 42\n") << name;
+    EXPECT_EQ(pythonRead("GameData_1_0_0_5.xml", "cells"), "Root 1 & 2 < 3\n");
+}
+
+TEST_F(GameDataManangerTest, OpensAGenerationMadeByInfoZip)
+{
+    if (!haveProgram("zip"))
+        GTEST_SKIP() << "Info-ZIP's zip is not installed";
+    const TempDirectory scratch;
+    const std::string text = dataDocument({{"score", "9"}, {"music", "true"}});
+    writeBytes(scratch.file(kOlder), std::vector<std::uint8_t>(text.begin(), text.end()));
+    const auto [status, output] = runCommand(
+        "cd '" + scratch.path() + "' && zip -q -9 -e -P '" + kAppId + "' archive.zip '" + kOlder + "' 2>&1");
+    ASSERT_EQ(status, 0) << output;
+    std::filesystem::copy_file(scratch.file("archive.zip"), folder_.file(kOlder));
+
+    GameDataMananger& data = store();
+    EXPECT_EQ(data.currentFileName(), kOlder);
+    EXPECT_EQ(data.getIntegerForKey("score", 0), 9);
+    EXPECT_TRUE(data.getBoolForKey("music", false));
+}
+
+TEST_F(GameDataManangerTest, HiddenFilesAreNeverTakenForGenerations)
+{
+    writeGeneration(folder_, kOlder, {{"score", "3"}});
+    writeGeneration(folder_, ".GameData_1_0_0_9.xml", {{"score", "9"}});
+    writeBytes(folder_.file(".GameData.tmp"), {'l', 'e', 'f', 't'});
+    std::filesystem::create_directories(folder_.file(".cache"));
+    writeGeneration(folder_, ".cache/GameData_1_0_0_8.xml", {{"score", "8"}});
+
+    GameDataMananger& data = store();
+    EXPECT_EQ(data.currentFileName(), kOlder);
+    EXPECT_EQ(data.dataFileNames()[0], kOlder);
+    EXPECT_EQ(data.getIntegerForKey("score", 0), 3);
+    data.setIntegerForKey("score", 4);
+    EXPECT_EQ(hiddenFiles(), (NameSet{".GameData_1_0_0_9.xml", ".cache"}))
+        << "the leftover temporary file was reused and renamed away";
+    EXPECT_TRUE(std::filesystem::exists(folder_.file(".cache/GameData_1_0_0_8.xml")));
+}
