@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"
+#include "engine/data/XmlErrorCapture.h"
 #include "persistence/zipUtility.h"
 
 namespace {
@@ -28,43 +29,6 @@ constexpr int kParseOptions
     = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
-
-// The first error libxml2 reports while parsing; warnings do not count.
-struct ParseErrors {
-    bool failed = false;
-    int line = 0;
-    std::string message;
-};
-
-void collectError(void* context, xmlErrorPtr error)
-{
-    auto* errors = static_cast<ParseErrors*>(context);
-    if (error == nullptr || error->level < XML_ERR_ERROR || errors->failed)
-        return;
-    errors->failed = true;
-    errors->line = error->line;
-    errors->message = error->message != nullptr ? error->message : "unknown XML error";
-    while (!errors->message.empty() && (errors->message.back() == '\n' || errors->message.back() == ' '))
-        errors->message.pop_back();
-}
-
-// Routes this thread's libxml2 errors to us instead of standard error while it lives.
-class ScopedErrorCapture {
-public:
-    explicit ScopedErrorCapture(ParseErrors& errors)
-        : previousHandler_(xmlStructuredError)
-        , previousContext_(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(&errors, collectError);
-    }
-    ~ScopedErrorCapture() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
-    ScopedErrorCapture(const ScopedErrorCapture&) = delete;
-    ScopedErrorCapture& operator=(const ScopedErrorCapture&) = delete;
-
-private:
-    xmlStructuredErrorFunc previousHandler_;
-    void* previousContext_;
-};
 
 std::string formatted(const char* format, double value)
 {
@@ -236,10 +200,10 @@ bool GameDataOperate::openXMLFile(const std::string& path)
             return false;
     }
 
-    ParseErrors errors;
+    engine::XmlParseErrors errors;
     xmlDoc* document = nullptr;
     {
-        const ScopedErrorCapture capture(errors);
+        const engine::XmlErrorCapture capture(errors);
         document = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
             baseNameOf(path).c_str(), "utf-8", kParseOptions);
     }

@@ -31,6 +31,7 @@
 #include "engine/data/Integer.h"
 #include "engine/data/Real.h"
 #include "engine/data/String.h"
+#include "engine/data/XmlErrorCapture.h"
 
 namespace engine {
 
@@ -44,42 +45,6 @@ struct DocumentFree {
 
 struct ContextFree {
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-
-// The first error libxml2 reports while parsing; warnings do not count.
-struct ParseErrors {
-    bool failed = false;
-    int line = 0;
-    std::string message;
-};
-
-void collectError(void* context, xmlErrorPtr error)
-{
-    auto* errors = static_cast<ParseErrors*>(context);
-    if (error == nullptr || error->level < XML_ERR_ERROR || errors->failed)
-        return;
-    errors->failed = true;
-    errors->line = error->line;
-    errors->message = error->message != nullptr ? error->message : "unknown XML error";
-    while (!errors->message.empty() && (errors->message.back() == '\n' || errors->message.back() == ' '))
-        errors->message.pop_back();
-}
-
-// Routes this thread's libxml2 errors to us instead of standard error while it lives.
-class ScopedErrorCapture {
-public:
-    explicit ScopedErrorCapture(ParseErrors& errors)
-        : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(&errors, collectError);
-    }
-    ~ScopedErrorCapture() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
-    ScopedErrorCapture(const ScopedErrorCapture&) = delete;
-    ScopedErrorCapture& operator=(const ScopedErrorCapture&) = delete;
-
-private:
-    xmlStructuredErrorFunc previousHandler_;
-    void* previousContext_;
 };
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -592,10 +557,10 @@ Ref* PropertyList::parse(std::span<const std::uint8_t> bytes, const std::string&
         return nullptr;
     }
 
-    ParseErrors errors;
+    XmlParseErrors errors;
     std::unique_ptr<xmlDoc, DocumentFree> document;
     {
-        const ScopedErrorCapture capture(errors);
+        const XmlErrorCapture capture(errors);
         // No NOENT, DTDLOAD or HUGE: nothing outside these bytes is ever read, and libxml2's size limits hold.
         const int options =
             XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
