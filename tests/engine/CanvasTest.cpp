@@ -1,3 +1,4 @@
+#include "LetterPixels.h"
 #include "engine/render/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,9 @@ namespace engine {
 namespace {
 
 // Texture pictures are written as rows of letters, top row first.
-Color4B straightColor(char letter)
-{
-    switch (letter) {
-    case 'R': return {255, 0, 0, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {0, 0, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    case 'h': return {255, 255, 255, 128}; // half-transparent white
-    case 'o': return {200, 100, 0, 255};
-    default: return {0, 0, 0, 0};
-    }
-}
-
 std::uint32_t pack(Color4B c)
 {
     return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{c.a} << 24;
-}
-
-Image imageFromRows(const std::vector<std::string>& rows)
-{
-    Image image;
-    image.height = static_cast<int>(rows.size());
-    image.width = static_cast<int>(rows.front().size());
-    for (const std::string& row : rows) {
-        for (char letter : row) {
-            const Color4B c = straightColor(letter);
-            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    return image;
 }
 
 std::string describe(const Canvas& canvas)
@@ -146,13 +119,13 @@ TEST_P(CanvasDrawTest, DrawsExactPixels)
             if (extra.letter == letter)
                 return extra.premultiplied;
         }
-        return straightColor(letter);
+        return letterpixels::colourOf(letter);
     };
     // Backgrounds are opaque or clear, so straight and premultiplied agree.
     Canvas canvas(4, 4, {4, 4});
     canvas.clear(colourOf(c.background));
     const std::uint32_t background = pack(colourOf(c.background));
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(imageFromRows(c.texture));
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(letterpixels::imageFromRows(c.texture));
     ASSERT_TRUE(texture);
 
     canvas.drawTexture(*texture, c.quad, c.transform, c.tint, c.blend);
@@ -214,7 +187,7 @@ TEST(CanvasTest, ScaledDrawingFillsEveryCoveredPixel)
 {
     AutoreleasePool pool;
     Canvas canvas(480, 800, {480, 800});
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(imageFromRows({"WW", "WW"}));
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(letterpixels::imageFromRows({"WW", "WW"}));
     const AffineTransform transform =
         AffineTransform::scaling(37.5f, 21.25f)
             .then(AffineTransform::rotation(0.3f))
@@ -235,7 +208,7 @@ TEST(CanvasTest, RandomQuadsNeverSampleOutsideTheirFrame)
     AutoreleasePool pool;
     // A green 4x3 frame (stored 3x4 when rotated) ringed by red atlas neighbours.
     RefPtr<Texture2D> atlas = Texture2D::createWithImage(
-        imageFromRows({"RRRRRR", "RGGGGR", "RGGGGR", "RGGGGR", "RGGGGR", "RRRRRR"}));
+        letterpixels::imageFromRows({"RRRRRR", "RGGGGR", "RGGGGR", "RGGGGR", "RGGGGR", "RRRRRR"}));
     Canvas canvas(120, 200, {60, 100});
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);

@@ -1,3 +1,4 @@
+#include "LetterPixels.h"
 #include "engine/render/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +23,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-Color4B colourOf(char letter)
-{
-    switch (letter) {
-    case 'R': return {255, 0, 0, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {0, 0, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    default: return {0, 0, 0, 0};
-    }
-}
-
-Image imageFromRows(const std::vector<std::string>& rows)
-{
-    Image image;
-    image.height = static_cast<int>(rows.size());
-    image.width = static_cast<int>(rows.front().size());
-    for (const std::string& row : rows) {
-        for (char letter : row) {
-            const Color4B c = colourOf(letter);
-            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    return image;
-}
 
 // The atlas: "plain" (RG/BW) at 0,0; "turned", upright RGB/KWR, stored
 // rotated clockwise at 3,0; "trimmed", one green texel at 6,0 of a 5x3 original.
@@ -97,7 +72,7 @@ protected:
         fs::create_directories(folder_ / "atlases");
         Platform::install(std::make_unique<OffscreenPlatform>());
         FileUtils::instance().setResourceDirectory(folder_.string());
-        ASSERT_TRUE(Platform::current().savePng(imageFromRows(kAtlas), (folder_ / "atlases" / "atlas.png").string()));
+        ASSERT_TRUE(Platform::current().savePng(letterpixels::imageFromRows(kAtlas), (folder_ / "atlases" / "atlas.png").string()));
         Log::setSink([this](LogLevel level, const std::string& line) {
             if (level >= LogLevel::Warning)
                 logLines_.push_back(line);
@@ -282,7 +257,7 @@ TEST_F(SpriteFrameCacheTest, SpritesFromAtlasFramesDrawUpright)
         sprite->setAnchorPoint({0, 0});
         Canvas canvas(5, 3, {5, 3});
         sprite->visit(canvas, {});
-        const Image picture = imageFromRows(c.expected);
+        const Image picture = letterpixels::imageFromRows(c.expected);
         const Image drawn = canvas.snapshot();
         EXPECT_EQ(drawn.rgba, picture.rgba) << c.frame;
     }

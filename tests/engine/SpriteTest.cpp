@@ -1,3 +1,4 @@
+#include "LetterPixels.h"
 #include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -27,32 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Color4B colourOf(char letter)
-{
-    switch (letter) {
-    case 'R': return {255, 0, 0, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {0, 0, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    default: return {0, 0, 0, 0};
-    }
-}
-
-Image imageFromRows(const std::vector<std::string>& rows)
-{
-    Image image;
-    image.height = static_cast<int>(rows.size());
-    image.width = static_cast<int>(rows.front().size());
-    for (const std::string& row : rows) {
-        for (char letter : row) {
-            const Color4B c = colourOf(letter);
-            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    return image;
-}
-
 // Draws a node tree on a canvas one point to a pixel and returns the picture as letters.
 std::vector<std::string> drawAsRows(Node* root, int width, int height)
 {
@@ -66,7 +41,7 @@ std::vector<std::string> drawAsRows(Node* root, int width, int height)
             const std::uint8_t* p = image.rgba.data() + (y * width + x) * 4;
             char letter = '?';
             for (char candidate : std::string("RGBWK.")) {
-                const Color4B c = colourOf(candidate);
+                const Color4B c = letterpixels::colourOf(candidate);
                 if (p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == c.a)
                     letter = candidate;
             }
@@ -89,7 +64,7 @@ protected:
             if (level >= LogLevel::Warning)
                 logLines_.push_back(line);
         });
-        texture_ = Texture2D::createWithImage(imageFromRows({"RG", "BW"}));
+        texture_ = Texture2D::createWithImage(letterpixels::imageFromRows({"RG", "BW"}));
     }
     void TearDown() override
     {
@@ -109,7 +84,7 @@ protected:
 
 TEST_F(SpriteTest, FromFileShowsTheWholeImageUnderItsFileName)
 {
-    ASSERT_TRUE(Platform::current().savePng(imageFromRows({"RGB", "KWR"}), (folder_ / "tile.png").string()));
+    ASSERT_TRUE(Platform::current().savePng(letterpixels::imageFromRows({"RGB", "KWR"}), (folder_ / "tile.png").string()));
     RefPtr<Sprite> sprite = Sprite::create("tile.png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getDisplayName(), "tile.png");
@@ -206,7 +181,7 @@ TEST_F(SpriteTest, FlipsMirrorThePicture)
 
 TEST_F(SpriteTest, ColourOpacityAndBlendModeReachTheCanvas)
 {
-    RefPtr<Texture2D> white = Texture2D::createWithImage(imageFromRows({"W"}));
+    RefPtr<Texture2D> white = Texture2D::createWithImage(letterpixels::imageFromRows({"W"}));
     RefPtr<Sprite> sprite = Sprite::createWithTexture(white.get());
     sprite->setAnchorPoint({0, 0});
     sprite->setColor({255, 0, 0});
@@ -243,7 +218,7 @@ TEST_F(SpriteTest, BatchNodeWarnsAboutForeignChildrenButKeepsThem)
     batch->addChild(own.get());
     EXPECT_TRUE(logLines_.empty());
 
-    RefPtr<Texture2D> other = Texture2D::createWithImage(imageFromRows({"K"}));
+    RefPtr<Texture2D> other = Texture2D::createWithImage(letterpixels::imageFromRows({"K"}));
     RefPtr<Sprite> stranger = Sprite::createWithTexture(other.get());
     stranger->setAnchorPoint({0, 0});
     stranger->setPosition(1, 0);
