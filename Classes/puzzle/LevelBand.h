@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <limits>
+#include <string>
+#include <string_view>
+
+// The three difficulties read from level files: the mode number, the base
+// name of the file ("%s.txt" gives the file name) and the band of technique
+// ratings, in tenths of the Sudoku Explainer scale, that its puzzles keep to.
+struct LevelBand {
+    int modeNo = 0;
+    const char* baseName = "";
+    int minRating = 0;
+    int maxRating = 0; // inclusive; kNoCeiling for none
+
+    static constexpr int kNoCeiling = std::numeric_limits<int>::max();
+
+    bool contains(int rating) const { return rating >= minRating && rating <= maxRating; }
+    // "3.0 to 4.0", or "4.2 and above".
+    std::string describe() const;
+
+    static const std::array<LevelBand, 3>& all();
+    // The band of a mode number (600, 860, 1000), or null.
+    static const LevelBand* forMode(int modeNo);
+    // The band whose file name ("LEVEL_HARD.txt") ends the path, or null.
+    static const LevelBand* forFileName(std::string_view path);
+};

@@ -1,0 +1,98 @@
+#include "puzzle/TechniqueGrader.h"
+
+#include <functional>
+
+#include "puzzle/ChainFinder.h"
+#include "puzzle/FishFinder.h"
+#include "puzzle/IntersectionFinder.h"
+#include "puzzle/SingleFinder.h"
+#include "puzzle/SolutionCounter.h"
+#include "puzzle/SubsetFinder.h"
+#include "puzzle/UniquenessFinder.h"
+#include "puzzle/WingFinder.h"
+
+namespace {
+
+using Finder = std::function<std::optional<TechniqueStep>(const CandidateGrid&)>;
+
+struct RatedFinder {
+    int rating;
+    Finder find;
+};
+
+// Easiest first. Chains are rated by length, so ChainFinder is consulted
+// between these as soon as a chain could be the easiest step left.
+const std::vector<RatedFinder>& finders()
+{
+    static const std::vector<RatedFinder> list = {
+        {10, SingleFinder::fullHouse},
+        {12, SingleFinder::hiddenSingleInBox},
+        {15, SingleFinder::hiddenSingleInLine},
+        {17, IntersectionFinder::directPointing},
+        {20, [](const CandidateGrid& grid) { return SubsetFinder::directHidden(grid, 2); }},
+        {23, SingleFinder::nakedSingle},
+        {25, [](const CandidateGrid& grid) { return SubsetFinder::directHidden(grid, 3); }},
+        {26, IntersectionFinder::pointing},
+        {28, IntersectionFinder::claiming},
+        {30, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 2); }},
+        {32, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 2); }},
+        {34, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 2); }},
+        {36, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 3); }},
+        {38, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 3); }},
+        {40, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 3); }},
+        {42, WingFinder::xyWing},
+        {44, WingFinder::xyzWing},
+        {45, UniquenessFinder::uniqueRectangle},
+        {50, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 4); }},
+        {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
+        {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
+        {56, UniquenessFinder::bivalueGrave},
+    };
+    return list;
+}
+
+} // namespace
+
+std::optional<TechniqueStep> TechniqueGrader::nextStep(const CandidateGrid& grid)
+{
+    std::optional<TechniqueStep> chain;
+    bool chainSearched = false;
+    for (const RatedFinder& finder : finders()) {
+        if (!chainSearched && finder.rating > ChainFinder::minimumRating()) {
+            chain = ChainFinder::find(grid);
+            chainSearched = true;
+        }
+        if (chain && chain->rating < finder.rating)
+            return chain;
+        if (auto step = finder.find(grid))
+            return step;
+    }
+    return chainSearched ? chain : ChainFinder::find(grid);
+}
+
+GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
+{
+    GradeResult result;
+    const int solutions = SolutionCounter::count(puzzle, 2);
+    if (solutions == 0)
+        return result;
+    if (solutions > 1) {
+        result.verdict = GradeResult::Verdict::Multiple;
+        return result;
+    }
+    CandidateGrid grid(puzzle);
+    while (!grid.isSolved()) {
+        const std::optional<TechniqueStep> step = nextStep(grid);
+        if (!step) {
+            result.verdict = GradeResult::Verdict::Beyond;
+            return result;
+        }
+        if (step->rating > result.rating) {
+            result.rating = step->rating;
+            result.technique = step->technique;
+        }
+        grid.apply(*step);
+    }
+    result.verdict = GradeResult::Verdict::Solved;
+    return result;
+}

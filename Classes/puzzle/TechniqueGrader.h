@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "puzzle/CandidateGrid.h"
+#include "puzzle/GradeResult.h"
+#include "puzzle/SudokuGrid.h"
+#include "puzzle/TechniqueStep.h"
+
+// Rates a puzzle on the Sudoku Explainer scale: at every step the easiest
+// technique that applies is used, and the rating is the hardest step on that
+// path. Techniques, easiest first (ratings in tenths): full house 10, hidden
+// single 12 (box) and 15 (line), direct pointing 17, direct hidden pair 20,
+// naked single 23, direct hidden triple 25, pointing 26, claiming 28, naked
+// pair 30, x-wing 32, hidden pair 34, naked triple 36, swordfish 38, hidden
+// triple 40, xy-wing 42, xyz-wing 44, unique rectangle 45, naked quad 50,
+// jellyfish 52, hidden quad 54, BUG+1 56, and chains from 53 by family and
+// length (ChainFinder). Direct steps place the digit they reveal and keep
+// their eliminations unwritten, as a solver without pencil marks would.
+// Stateless; safe from any thread.
+class TechniqueGrader {
+public:
+    static GradeResult grade(const SudokuGrid& puzzle);
+    // The easiest step on the board, or nothing when no technique applies.
+    // The uniqueness techniques in it assume a puzzle with one solution.
+    static std::optional<TechniqueStep> nextStep(const CandidateGrid& grid);
+};

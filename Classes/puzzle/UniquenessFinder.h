@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "puzzle/CandidateGrid.h"
+#include "puzzle/TechniqueStep.h"
+
+// Deductions that hold only because the puzzle has one solution: the unique
+// rectangle (four empty cells in two rows, two columns and two boxes must
+// not end up as an interchangeable pair of digits; types 1, 2 and 4) and
+// BUG+1 (all empty cells bivalue but one, which must then take the digit
+// that would otherwise appear three times in its units). Only sound on a
+// puzzle known to have exactly one solution.
+class UniquenessFinder {
+public:
+    static std::optional<TechniqueStep> uniqueRectangle(const CandidateGrid& grid);
+    static std::optional<TechniqueStep> bivalueGrave(const CandidateGrid& grid);
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// Helpers shared by the technique tests: pencil-mark positions written by
+// hand on an empty board, steps in readable form, the shared puzzle files.
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "puzzle/CandidateGrid.h"
+#include "puzzle/PuzzleText.h"
+#include "puzzle/TechniqueStep.h"
+
+namespace candidatetest {
+
+// Cell of a 1-based "r5c3" position.
+inline int at(int row, int column) { return (row - 1) * 9 + column - 1; }
+
+inline CandidateGrid emptyBoard() { return CandidateGrid(SudokuGrid{}); }
+
+// Leaves the cell with exactly the digits given.
+inline void keep(CandidateGrid& grid, int cell, const std::vector<int>& digits)
+{
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (std::find(digits.begin(), digits.end(), digit) == digits.end())
+            grid.eliminate(cell, digit);
+    }
+}
+
+// Strikes digit from every cell of the list.
+inline void strike(CandidateGrid& grid, int digit, std::initializer_list<int> cells)
+{
+    for (const int cell : cells)
+        grid.eliminate(cell, digit);
+}
+
+inline std::string name(const TechniqueStep::Mark& mark)
+{
+    return "r" + std::to_string(mark.cell / 9 + 1) + "c" + std::to_string(mark.cell % 9 + 1) + "="
+        + std::to_string(mark.digit);
+}
+
+inline std::set<std::string> names(const std::vector<TechniqueStep::Mark>& marks)
+{
+    std::set<std::string> result;
+    for (const TechniqueStep::Mark& mark : marks)
+        result.insert(name(mark));
+    return result;
+}
+
+// The lines of a file under the shared puzzle folder.
+inline std::vector<std::string> sharedLines(const std::string& name)
+{
+    std::ifstream in(std::string(SHARED_PUZZLES_DIR) + "/" + name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline SudokuGrid board(const std::string& text) { return PuzzleText::parse(text, true).value(); }
+
+} // namespace candidatetest

@@ -1,0 +1,58 @@
+#include "puzzle/ChainFinder.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+#include "tests/puzzle/CandidateTestSupport.h"
+
+using namespace candidatetest;
+
+// Digit 1 has two places in columns 1 and 6, joined on row 6: a 4-candidate
+// x-chain r1c1 = r6c1 - r6c6 = r2c6, so 1 leaves what sees both ends.
+TEST(ChainFinderTest, XChainClearsTheDigitFromWhatSeesBothEnds)
+{
+    CandidateGrid grid = emptyBoard();
+    for (int row = 1; row <= 9; ++row) {
+        if (row != 1 && row != 6)
+            grid.eliminate(at(row, 1), 1);
+        if (row != 2 && row != 6)
+            grid.eliminate(at(row, 6), 1);
+    }
+    const std::optional<TechniqueStep> step = ChainFinder::find(grid);
+    ASSERT_TRUE(step);
+    EXPECT_STREQ(step->technique, "x-chain");
+    EXPECT_EQ(step->rating, ChainFinder::rating(ChainFinder::Family::X, 4));
+    EXPECT_EQ(names(step->eliminations), (std::set<std::string>{"r1c4=1", "r1c5=1", "r2c2=1", "r2c3=1"}));
+}
+
+// Four bivalue cells r1c1 {1,2}, r1c9 {2,3}, r9c9 {3,4}, r9c2 {4,1}: either
+// r1c1 or r9c2 holds 1.
+TEST(ChainFinderTest, XyChainClearsTheEndDigitFromWhatSeesBothEnds)
+{
+    CandidateGrid grid = emptyBoard();
+    keep(grid, at(1, 1), {1, 2});
+    keep(grid, at(1, 9), {2, 3});
+    keep(grid, at(9, 9), {3, 4});
+    keep(grid, at(9, 2), {1, 4});
+    const std::optional<TechniqueStep> step = ChainFinder::find(grid);
+    ASSERT_TRUE(step);
+    EXPECT_STREQ(step->technique, "xy-chain");
+    EXPECT_EQ(step->rating, ChainFinder::rating(ChainFinder::Family::XY, 8));
+    EXPECT_EQ(
+        names(step->eliminations), (std::set<std::string>{"r1c2=1", "r2c2=1", "r3c2=1", "r7c1=1", "r8c1=1", "r9c1=1"}));
+}
+
+TEST(ChainFinderTest, RatingsGrowWithLengthAndFamily)
+{
+    using Family = ChainFinder::Family;
+    EXPECT_EQ(ChainFinder::minimumRating(), 53);
+    EXPECT_EQ(ChainFinder::rating(Family::X, 6), 54);
+    EXPECT_EQ(ChainFinder::rating(Family::X, 8), 55);
+    EXPECT_EQ(ChainFinder::rating(Family::X, 12), 56);
+    EXPECT_EQ(ChainFinder::rating(Family::X, 16), 57);
+    EXPECT_EQ(ChainFinder::rating(Family::XY, 8), 68);
+    EXPECT_EQ(ChainFinder::rating(Family::Mixed, 6), 69);
+}
+
+TEST(ChainFinderTest, NothingOnAnEmptyBoard) { EXPECT_FALSE(ChainFinder::find(emptyBoard())); }

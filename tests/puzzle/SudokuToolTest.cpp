@@ -1,0 +1,249 @@
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "persistence/GameStates.h"
+#include "puzzle/PuzzleText.h"
+#include "puzzle/Random.h"
+#include "puzzle/SodokuHandle.h"
+#include "puzzle/SolutionCounter.h"
+#include "puzzle/Sudoku.h"
+#include "puzzle/TechniqueGrader.h"
+#include "tests/persistence/StoreTestSupport.h"
+#include "tests/puzzle/CandidateTestSupport.h"
+
+namespace {
+
+using candidatetest::board;
+using candidatetest::sharedLines;
+
+struct ToolRun {
+    int status;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the built tool with the arguments, feeding it input.
+class SudokuToolTest : public ::testing::Test {
+protected:
+    ToolRun run(const std::string& arguments, const std::string& input = "")
+    {
+        const std::string in = folder_.file("input");
+        const std::string err = folder_.file("error");
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << input;
+        const auto [status, out]
+            = storetest::runCommand(std::string(SUDOKU_TOOL) + " " + arguments + " <" + in + " 2>" + err);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, linesOf(out), fileText(err)};
+    }
+    std::string writeLevelFile(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder_.file(name), std::ios::binary | std::ios::trunc) << text;
+        return folder_.file(name);
+    }
+
+    storetest::TempDirectory folder_;
+};
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Boards with one, several and no completions, and a clash.
+std::vector<std::string> sampleBoards()
+{
+    std::string clash = sharedLines("top95.txt")[1];
+    clash[clash.find('0')] = clash[clash.find_first_not_of('0')];
+    return {sharedLines("top95.txt")[0], sharedLines("se_medium_500.txt")[0], sharedLines("multi_solution_1000.txt")[0],
+        "100050209007000000060000000200000000000501002000020390304090001500010003000800040", clash};
+}
+
+} // namespace
+
+TEST_F(SudokuToolTest, SolveFitHintAndScoreGiveWhatTheEngineGives)
+{
+    const std::vector<std::string> boards = sampleBoards();
+    std::vector<std::string> order;
+    std::vector<std::string> fewest;
+    std::vector<std::string> fit;
+    std::vector<std::string> score;
+    std::vector<std::string> hintEasy;
+    std::vector<std::string> hintExpert;
+    for (const std::string& text : boards) {
+        const SudokuGrid grid = board(text);
+        const std::optional<Sudoku> done = Sudoku(grid, Random()).CalulateSudoKuByOrder();
+        order.push_back(done ? PuzzleText::format(done->getGrid()) : "none");
+        SodokuHandle handle;
+        fewest.push_back(handle.Solve(grid) == 1 ? PuzzleText::format(handle.getSolutionGrid()) : "none");
+        fit.push_back(PuzzleText::format(handle.SudoKuFit(grid)));
+        score.push_back(std::to_string(handle.evaluateDifficulty(grid)));
+        handle.setModeSource([] { return MODENO_EASY; });
+        hintEasy.push_back(PuzzleText::format(handle.CompleteGridFromGridByOrder(grid)));
+        handle.setModeSource([] { return MODENO_EXPERT; });
+        hintExpert.push_back(PuzzleText::format(handle.CompleteGridFromGridByOrder(grid)));
+    }
+    const std::string input = joined(boards);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"solve --order", order},
+        {"solve --fewest", fewest},
+        {"fit", fit},
+        {"score", score},
+        {"hint --mode 360", hintEasy},
+        {"hint --mode 1000", hintExpert},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(arguments);
+        const ToolRun result = run(arguments, input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, expected);
+    }
+    EXPECT_EQ(order[0], sharedLines("top95.solutions.txt")[0]);
+    EXPECT_EQ(order[3], "none");
+    EXPECT_EQ(run("score", std::string(81, '.') + "\n").out, (std::vector<std::string>{"2187"}));
+}
+
+TEST_F(SudokuToolTest, CheckAnswersEachMoveAsTheEngineDoes)
+{
+    const std::string puzzle = sharedLines("se_hard1_500.txt")[0];
+    const SudokuGrid grid = board(puzzle);
+    for (const int mode : {MODENO_EASY, MODENO_MEDIUM, MODENO_EXPERT}) {
+        SCOPED_TRACE(mode);
+        SodokuHandle handle;
+        handle.setModeSource([mode] { return mode; });
+        std::string input;
+        std::vector<std::string> expected;
+        for (int cell = 0; cell < 81; cell += 7) {
+            for (const int digit : {1, 5, 9}) {
+                input += puzzle + " " + std::to_string(cell / 9) + " " + std::to_string(cell % 9) + " "
+                    + std::to_string(digit) + "\n";
+                expected.push_back(std::to_string(handle.checkValidation(grid, cell / 9, cell % 9, digit)));
+            }
+        }
+        const ToolRun result = run("check --mode " + std::to_string(mode), input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, expected);
+    }
+}
+
+TEST_F(SudokuToolTest, GenerateIsReproducibleFromItsSeed)
+{
+    const ToolRun first = run("generate --count 3 --seed 42");
+    const ToolRun second = run("generate --seed 42 --count 3");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.out.size(), 3u);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out, run("generate --count 3 --seed 43").out);
+    // The same draws as one handle in this process, seeded the same way.
+    Random::seed(42);
+    SodokuHandle handle;
+    for (const std::string& line : first.out) {
+        const SudokuGrid puzzle = handle.Generate(MODENO_EASY);
+        EXPECT_EQ(line, PuzzleText::format(puzzle) + " " + PuzzleText::format(handle.getSolutionGrid()));
+        EXPECT_EQ(SolutionCounter::count(puzzle), 1);
+    }
+    EXPECT_EQ(run("generate").out.size(), 1u);
+}
+
+TEST_F(SudokuToolTest, GradeNamesTheHardestTechniqueOrTheVerdict)
+{
+    const std::vector<std::string> boards = sampleBoards();
+    std::vector<std::string> expected;
+    for (const std::string& text : boards)
+        expected.push_back(TechniqueGrader::grade(board(text)).describe());
+    const ToolRun result = run("grade", joined(boards));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.out[1], "2.3 naked-single");
+    EXPECT_EQ(result.out[2], "multiple");
+    EXPECT_EQ(result.out[3], "unsolvable");
+    EXPECT_EQ(run("grade", sharedLines("hardest11.txt")[1] + "\n").out, (std::vector<std::string>{"beyond"}));
+}
+
+TEST_F(SudokuToolTest, ABadBoardLineIsAnErrorNamingTheLine)
+{
+    const std::string good = sharedLines("top95.txt")[0];
+    for (const std::string& bad : {good.substr(1), good + "0", good.substr(1) + "x", good + "\r", std::string()}) {
+        const ToolRun result = run("score", good + "\n" + bad + "\n" + good + "\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out.size(), 1u);
+        EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
+    }
+    const ToolRun check = run("check --mode 600", good + " 9 0 1\n");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find("line 1"), std::string::npos) << check.err;
+}
+
+TEST_F(SudokuToolTest, BadUsageExitsWithTwo)
+{
+    for (const char* arguments : {"", "frobnicate", "solve", "solve --both", "hint", "hint --mode 500", "check --mode",
+             "generate --count x", "generate --seed", "validate", "score --mode 360"}) {
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_NE(result.err.find("usage:"), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(SudokuToolTest, ValidateAcceptsAGoodLevelFile)
+{
+    std::string text;
+    for (const std::string& line : sharedLines("se_hard1_500.txt")) {
+        const GradeResult grade = TechniqueGrader::grade(board(line));
+        if (grade.rating >= 30 && grade.rating <= 40)
+            text += line + "\n";
+    }
+    const ToolRun result = run("validate " + writeLevelFile("LEVEL_HARD.txt", text));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.at(0).find("0 faults"), std::string::npos);
+}
+
+TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
+{
+    const std::string hard = sharedLines("se_hard1_500.txt")[0]; // 3.4
+    const std::string medium = sharedLines("se_medium_500.txt")[0];
+    const std::string multiple = sharedLines("multi_solution_1000.txt")[0];
+    const std::string beyond = sharedLines("hardest11.txt")[1];
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {hard + "\n" + medium + "\n", ":2: rated 2.3 naked-single, outside 3.0 to 4.0"},
+        {hard + "\n" + hard + "\n", ":2: repeats line 1"},
+        {hard + "\r\n", ":1: not 81 digits"},
+        {hard.substr(1) + "\n", ":1: not 81 digits"},
+        {hard + "\n" + std::string(81, '.') + "\n", ":2: not 81 digits"},
+        {hard, ":1: the last line does not end with a line feed"},
+        {multiple + "\n", ":1: multiple"},
+        {beyond + "\n", ":1: beyond"},
+        {"", ":1: the file is empty"},
+    };
+    for (const auto& [text, fault] : cases) {
+        SCOPED_TRACE(fault);
+        const ToolRun result = run("validate " + writeLevelFile("LEVEL_HARD.txt", text));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("LEVEL_HARD.txt" + fault), std::string::npos) << result.err;
+    }
+    const ToolRun expert = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", hard + "\n"));
+    EXPECT_EQ(expert.status, 1);
+    EXPECT_NE(expert.err.find("LEVEL_HARDEST.txt:1: rated 3.4 hidden-pair, outside 4.2 and above"), std::string::npos)
+        << expert.err;
+    EXPECT_EQ(run("validate " + folder_.file("LEVEL_MEDIUM.txt")).status, 1);
+}

@@ -1,0 +1,298 @@
+// sudoku-tool: the puzzle engine on the command line, for people who write
+// level files. Boards come one per line on standard input (81 cells, '0' or
+// '.' for an empty one) and results go one per line to standard output.
+//
+//   sudoku-tool solve --order | solve --fewest | fit | hint --mode N
+//             | check --mode N | score | generate [--count N] [--seed S]
+//             | grade | validate FILE
+//
+// Exit status: 0 done, 1 bad input or a fault in the file, 2 bad usage.
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "persistence/GameStates.h"
+#include "puzzle/GradeResult.h"
+#include "puzzle/LevelBand.h"
+#include "puzzle/PuzzleText.h"
+#include "puzzle/Random.h"
+#include "puzzle/SodokuHandle.h"
+#include "puzzle/Sudoku.h"
+#include "puzzle/TechniqueGrader.h"
+
+namespace {
+
+constexpr const char* kUsage
+    = "usage: sudoku-tool solve --order | solve --fewest | fit | hint --mode N | check --mode N"
+      " | score | generate [--count N] [--seed S] | grade | validate FILE";
+
+struct Options {
+    std::string command;
+    bool ordered = false; // solve --order rather than --fewest
+    int mode = 0;
+    long count = 1;
+    std::optional<long> seed;
+    std::string file;
+};
+
+int usageError(const std::string& problem)
+{
+    std::fprintf(stderr, "sudoku-tool: %s; %s\n", problem.c_str(), kUsage);
+    return 2;
+}
+
+template <class Number> std::optional<Number> numberOf(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool isModeNumber(int mode)
+{
+    return mode == MODENO_EASY || mode == MODENO_MEDIUM || mode == MODENO_HARD || mode == MODENO_EXPERT;
+}
+
+// Reads "--flag value" pairs after the command; the flags each command takes.
+std::optional<std::string> parseFlags(const std::vector<std::string>& args, Options& options)
+{
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const std::string& flag = args[i];
+        if (options.command == "solve" && (flag == "--order" || flag == "--fewest") && args.size() == 2) {
+            options.ordered = flag == "--order";
+            return std::nullopt;
+        }
+        if (i + 1 == args.size())
+            return flag + " needs a value";
+        const std::string& value = args[i + 1];
+        const bool takesMode = options.command == "hint" || options.command == "check";
+        if (takesMode && flag == "--mode") {
+            const std::optional<int> mode = numberOf<int>(value);
+            if (!mode || !isModeNumber(*mode))
+                return "--mode takes 360, 600, 860 or 1000, not " + value;
+            options.mode = *mode;
+        } else if (options.command == "generate" && flag == "--count") {
+            const std::optional<long> count = numberOf<long>(value);
+            if (!count || *count < 0)
+                return "--count takes a number of puzzles, not " + value;
+            options.count = *count;
+        } else if (options.command == "generate" && flag == "--seed") {
+            options.seed = numberOf<long>(value);
+            if (!options.seed)
+                return "--seed takes a whole number, not " + value;
+        } else {
+            return "unknown option " + flag + " for " + options.command;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parse(int argc, char** argv, Options& options)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return std::string("no command");
+    options.command = args[0];
+    const std::string& name = options.command;
+    if (name == "validate") {
+        if (args.size() != 2)
+            return std::string("validate takes one FILE");
+        options.file = args[1];
+        return std::nullopt;
+    }
+    if (name != "solve" && name != "fit" && name != "hint" && name != "check" && name != "score" && name != "generate"
+        && name != "grade")
+        return "unknown command " + name;
+    if (const std::optional<std::string> problem = parseFlags(args, options))
+        return problem;
+    if (name == "solve" && args.size() != 2)
+        return std::string("solve takes --order or --fewest");
+    if ((name == "hint" || name == "check") && options.mode == 0)
+        return name + " takes --mode N";
+    return std::nullopt;
+}
+
+void printBoard(const SudokuGrid& grid) { std::printf("%s\n", PuzzleText::format(grid).c_str()); }
+
+int badLine(long number, const std::string& line, const char* expected)
+{
+    std::fprintf(stderr, "sudoku-tool: line %ld: expected %s, got \"%s\"\n", number, expected, line.c_str());
+    return 1;
+}
+
+// Runs handle on every board of standard input, in order; stops at the
+// first line that is not a board.
+template <class Handle> int forEachBoard(Handle&& handle)
+{
+    std::string line;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        const std::optional<SudokuGrid> grid = PuzzleText::parse(line, true);
+        if (!grid)
+            return badLine(number, line, "81 cells of 0-9 or '.'");
+        handle(*grid);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Lines of "BOARD ROW COL DIGIT", answered with 1 or 0 as checkValidation does.
+int check(int mode)
+{
+    SodokuHandle handle;
+    handle.setModeSource([mode] { return mode; });
+    std::string line;
+    for (long number = 1; std::getline(std::cin, line); ++number) {
+        std::istringstream fields(line);
+        std::string board;
+        std::string rowText;
+        std::string columnText;
+        std::string digitText;
+        std::string rest;
+        fields >> board >> rowText >> columnText >> digitText;
+        const std::optional<SudokuGrid> grid = PuzzleText::parse(board, true);
+        const std::optional<int> row = numberOf<int>(rowText);
+        const std::optional<int> column = numberOf<int>(columnText);
+        const std::optional<int> digit = numberOf<int>(digitText);
+        if (!grid || !row || !column || !digit || (fields >> rest) || *row < 0 || *row > 8 || *column < 0 || *column > 8
+            || *digit < 1 || *digit > 9)
+            return badLine(number, line, "BOARD ROW COL DIGIT (row and column 0-8, digit 1-9)");
+        std::printf("%d\n", handle.checkValidation(*grid, *row, *column, *digit));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int generate(const Options& options)
+{
+    // Seeding before the handle exists keeps its Random from seeding by the clock.
+    if (options.seed)
+        Random::seed(*options.seed);
+    SodokuHandle handle;
+    for (long i = 0; i < options.count; ++i) {
+        const SudokuGrid puzzle = handle.Generate(MODENO_EASY);
+        std::printf(
+            "%s %s\n", PuzzleText::format(puzzle).c_str(), PuzzleText::format(handle.getSolutionGrid()).c_str());
+    }
+    return 0;
+}
+
+// Reports one fault of the level file on standard error.
+struct FaultLog {
+    const std::string& file;
+    long count = 0;
+
+    void report(long line, const std::string& problem)
+    {
+        std::fprintf(stderr, "%s:%ld: %s\n", file.c_str(), line, problem.c_str());
+        ++count;
+    }
+};
+
+int validate(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "sudoku-tool: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const LevelBand* band = LevelBand::forFileName(file);
+    FaultLog faults{file};
+    if (bytes.empty())
+        faults.report(1, "the file is empty");
+    std::map<std::string, long> firstLineOf;
+    std::map<int, long> ratings;
+    long lines = 0;
+    for (std::size_t start = 0; start < bytes.size(); ++lines) {
+        const long number = lines + 1;
+        const std::size_t end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            faults.report(number, "the last line does not end with a line feed");
+        const std::optional<SudokuGrid> grid = PuzzleText::parse(line);
+        if (!grid) {
+            faults.report(number, "not 81 digits: \"" + line + "\"");
+            continue;
+        }
+        if (const auto [at, fresh] = firstLineOf.emplace(line, number); !fresh) {
+            faults.report(number, "repeats line " + std::to_string(at->second));
+            continue;
+        }
+        const GradeResult grade = TechniqueGrader::grade(*grid);
+        if (grade.verdict != GradeResult::Verdict::Solved) {
+            faults.report(number, grade.describe());
+            continue;
+        }
+        ++ratings[grade.rating];
+        if (band != nullptr && !band->contains(grade.rating))
+            faults.report(number, "rated " + grade.describe() + ", outside " + band->describe());
+    }
+    std::printf("%s: %ld puzzles, %ld faults\n", file.c_str(), lines, faults.count);
+    for (const auto& [rating, count] : ratings)
+        std::printf("  %s %ld\n", GradeResult::formatRating(rating).c_str(), count);
+    return faults.count == 0 ? 0 : 1;
+}
+
+int run(const Options& options)
+{
+    const std::string& name = options.command;
+    if (name == "validate")
+        return validate(options.file);
+    if (name == "generate")
+        return generate(options);
+    if (name == "check")
+        return check(options.mode);
+    if (name == "grade")
+        return forEachBoard(
+            [](const SudokuGrid& grid) { std::printf("%s\n", TechniqueGrader::grade(grid).describe().c_str()); });
+    SodokuHandle handle;
+    handle.setModeSource([mode = options.mode] { return mode; });
+    if (name == "solve" && options.ordered)
+        return forEachBoard([](const SudokuGrid& grid) {
+            const std::optional<Sudoku> done = Sudoku(grid, Random()).CalulateSudoKuByOrder();
+            if (done)
+                printBoard(done->getGrid());
+            else
+                std::printf("none\n");
+        });
+    if (name == "solve")
+        return forEachBoard([&handle](const SudokuGrid& grid) {
+            if (handle.Solve(grid) == 1)
+                printBoard(handle.getSolutionGrid());
+            else
+                std::printf("none\n");
+        });
+    if (name == "fit")
+        return forEachBoard([&handle](const SudokuGrid& grid) { printBoard(handle.SudoKuFit(grid)); });
+    if (name == "hint")
+        return forEachBoard(
+            [&handle](const SudokuGrid& grid) { printBoard(handle.CompleteGridFromGridByOrder(grid)); });
+    return forEachBoard([&handle](const SudokuGrid& grid) { std::printf("%d\n", handle.evaluateDifficulty(grid)); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    Options options;
+    if (const std::optional<std::string> problem = parse(argc, argv, options))
+        return usageError(*problem);
+    return run(options);
+}
