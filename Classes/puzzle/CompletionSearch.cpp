@@ -153,7 +153,7 @@ struct Constraints {
 // Sound inference only: a candidate goes only when no completion of the
 // branch has it. A unit whose givens repeat a digit has more missing digits
 // than empty cells, so it need not hold every missing digit: hidden singles
-// use only the units without repeats.
+// and locked candidates use only the units without repeats.
 class Propagation {
 public:
     explicit Propagation(std::uint32_t cleanUnits) : cleanUnits_(cleanUnits) { }
@@ -187,7 +187,7 @@ public:
                 state.possible[d][band] &= ~kTables.peers[cell][band];
             state.unitsHolding[d] |= kTables.units[cell];
         }
-        return settle(state);
+        return settle(state, true);
     }
 
     // Fixes one more cell to a digit it may take, and propagates.
@@ -196,7 +196,7 @@ public:
         if ((state.possible[digit - 1][cell / 27] & (1u << (cell % 27))) == 0)
             return false;
         fix(state, cell, digit - 1);
-        return settle(state);
+        return settle(state, false);
     }
 
 private:
@@ -393,7 +393,9 @@ private:
         return progress;
     }
 
-    bool settle(Constraints& state) const
+    // Locked candidates pay off once per board, where they often finish the
+    // job, but cost more than they save at every node of a search.
+    bool settle(Constraints& state, bool withLocked) const
     {
         for (;;) {
             bool progress = false;
@@ -407,7 +409,7 @@ private:
                 return false;
             if (progress)
                 continue;
-            if (!lockedCandidates(state))
+            if (!withLocked || !lockedCandidates(state))
                 return true;
         }
     }

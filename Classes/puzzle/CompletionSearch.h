@@ -13,11 +13,15 @@
 // in the cell's row, column and box; digits already on the board are never
 // checked against each other, so clashing givens are not rejected as such.
 //
-// The ordered and fewest-candidates searches walk their tree in its own order
-// but skip every branch that constraint propagation proves to have no
-// completion (a cell left without candidates, a digit left without a place in
-// a unit that still needs it), and stop as soon as propagation leaves a single
-// completion: skipping only dead branches keeps the first completion found.
+// The ordered and fewest-candidates searches never explore a branch that has
+// no completion, so they keep the first completion of their own tree: they
+// walk its path to that completion, choosing each branching cell exactly as
+// the plain search does, and enter the first digit whose branch still has a
+// completion. A branch is dropped when propagation proves it dead (a cell
+// without candidates, a digit without a place in a unit that needs it) and
+// kept when some completion of it is known; only the remaining digits need a
+// free search (fewest candidates first, any order) to tell. The walk ends
+// where propagation leaves one completion.
 // Stateless; safe from any thread except for the shuffled search's draws.
 class CompletionSearch {
 public:

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <optional>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "engine/base/Log.h"

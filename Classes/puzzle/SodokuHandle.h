@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "puzzle/MyPoint.h"
@@ -63,7 +62,8 @@ public:
     int checkColumn(SudokuGrid grid, int column, int value);
     int checkCell(SudokuGrid grid, int row, int column, int value);
     // 1 when value clashes with nothing and the board with value at (row,
-    // column) can still be completed, by the search of the current mode.
+    // column) can still be completed, by the search of the current mode
+    // (outside the easy mode that is Solve, which rewrites the solution grid).
     int checkValidation(SudokuGrid grid, int row, int column, int value);
     // The digits, ascending, in none of the cell's row, column and box.
     std::vector<int> GetAvaibleNumbers(int row, int column, const std::int32_t grid[9][9]);
@@ -78,7 +78,9 @@ public:
     // The completion Solve finds, or grid itself when there is none.
     SudokuGrid TestHintValue(SudokuGrid grid);
     // The completion that the current mode's hint search finds, or grid
-    // itself when the board cannot be completed.
+    // itself when the board cannot be completed: Solve's in the expert mode
+    // (rewriting the solution grid), else the ordered completion of the
+    // pre-filled board.
     SudokuGrid CompleteGridFromGridByOrder(SudokuGrid grid);
 
     const SudokuGrid& getSolutionGrid() const { return solutionGrid_; }
@@ -89,7 +91,6 @@ public:
     void setModeNo(int modeNo) { modeNo_ = modeNo; }
     int getRemovedCount() const { return removedCount_; }
     const std::vector<int>& getCellIndexList() const { return cellIndexList_; }
-    void setCellIndexList(std::vector<int> list) { cellIndexList_ = std::move(list); }
     const MyPoint& getBoxCell(int box, int k) const { return boxCells_[box][k]; }
     int getBoxNumber(int row, int column) const { return boxNumbers_[row][column]; }
 
