@@ -14,22 +14,6 @@ using namespace storetest;
 const std::string kEntry = "GameData_1_0_0_3.xml";
 const std::string kText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n  <score>120</score>\n</Root>\n";
 
-std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::uint16_t get16(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // What Python's zipfile sees in the archive: the one entry's name, method,
 // encryption flag, extra and comment lengths, attributes, whether its time is
 // within two minutes of now, and then its text.
