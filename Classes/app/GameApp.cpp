@@ -22,7 +22,8 @@ constexpr const char* kRateUsUrl = "market://details?id=com.trelvio.games.sudoku
 
 } // namespace
 
-GameApp::GameApp(std::unique_ptr<HostBridge> host) : host_(std::move(host))
+GameApp::GameApp(std::unique_ptr<HostBridge> host)
+    : host_(std::move(host))
 {
     netStates = engine::autoreleased(new NetStates());
     appID = engine::String::create(BuildSettings::kApplicationId);
@@ -34,6 +35,7 @@ GameApp::~GameApp()
     if (states)
         states->setIsStarting(false);
     states.reset();
+    sound.reset();
     netStates.reset();
     config.reset();
     engine::SoundPlayer::instance().end();
@@ -48,6 +50,7 @@ bool GameApp::applicationDidFinishLaunching()
     engine::Texture2D::setPvrImagesHavePremultipliedAlpha(true);
 
     config = engine::autoreleased(new Config());
+    sound = engine::autoreleased(new Sound());
     GameDataMananger::setIdentity(appID->getText(), getCurrentAppVersion());
     states = engine::autoreleased(new GameStates());
 
@@ -76,7 +79,8 @@ void GameApp::applicationDidEnterBackground()
 {
     engine::Director::instance().pause();
     engine::Director::instance().stopAnimation();
-    engine::SoundPlayer::instance().stopBackgroundMusic(true);
+    if (sound)
+        sound->stopSoundBackground();
     engine::SoundPlayer::instance().pauseBackgroundMusic();
 }
 
@@ -135,6 +139,6 @@ bool GameApp::checkInstalledApplication(engine::String*) { return false; }
 
 engine::Array* GameApp::getInstalledAppList() { return nullptr; }
 
-void GameApp::trackerView(engine::String*) {}
+void GameApp::trackerView(engine::String*) { }
 
-void GameApp::setAdmobEnableTouch(bool) {}
+void GameApp::setAdmobEnableTouch(bool) { }

@@ -11,6 +11,7 @@
 #include "engine/data/String.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
+#include "resources/Sound.h"
 
 namespace engine {
 class Array;
@@ -39,6 +40,7 @@ public:
 
     Config* getConfig() const { return config.get(); }
     GameStates* getGameStates() const { return states.get(); }
+    Sound* getSound() const { return sound.get(); }
     NetStates* getNetStates() const { return netStates.get(); }
     HostBridge& getHost() const { return *host_; }
 
@@ -68,6 +70,7 @@ public:
 private:
     engine::RefPtr<Config> config;
     engine::RefPtr<GameStates> states;
+    engine::RefPtr<Sound> sound;
     engine::RefPtr<NetStates> netStates;
     bool isAdShow = false;
     engine::RefPtr<engine::String> appID;
