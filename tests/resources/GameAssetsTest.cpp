@@ -228,4 +228,87 @@ TEST_F(GameAssetsTest, ParticleEffectsRunAndRemoveThemselves)
     EXPECT_TRUE(problems_.empty()) << problems_.front();
 }
 
+// The touch targets each scene places by position key: picture key, position key.
+struct SceneButtons {
+    const char* atlas; // "" for image files
+    std::vector<std::pair<std::string, std::string>> buttons;
+};
+
+std::vector<SceneButtons> keyedButtons()
+{
+    SceneButtons play{"PlayScene",
+        {{"play_scene_btn_back", "playscene_btn_back"}, {"play_scene_btn_yumaobi", "playscene_btn_yumaobi"},
+            {"play_scene_btn_fangdajing", "playscene_btn_fangdajing"}}};
+    for (const char* word : kDigitWords)
+        play.buttons.emplace_back(std::string("play_scene_btn_") + word, std::string("playscene_btn_") + word);
+    return {
+        {"MenuScene",
+            {{"menu_scene_kaishi", "menuscene_playbtn"}, {"menu_scene_help", "menuscene_helpbtn"},
+                {"menu_scene_highscore", "menuscene_highscorebtn"}, {"menu_scene_tongji", "menuscene_countbtn"},
+                {"menu_scene_setting", "menuscene_settingbtn"}, {"menu_scene_btn_moregame", "menuscene_moregamebtn"},
+                {"menu_scene_rateus", "menuscene_rateusbtn"}}},
+        {"",
+            {{"quit_button_exit", "quit_btn_exit"}, {"quit_button_try", "quit_btn_try"},
+                {"quit_button_cancel", "quit_btn_cancel"}}},
+        {"SelectScene",
+            {{"select_btn_easy", "selectscene_easy"}, {"select_btn_medium", "selectscene_medium"},
+                {"select_btn_hard", "selectscene_hard"}, {"select_btn_expert", "selectscene_expert"},
+                {"select_btn_continue", "selectscene_continue"}, {"select_btn_back", "selectscene_back"}}},
+        {"SettingScene",
+            {{"set_scene_frame", "settingscene_frame_time"}, {"set_scene_frame", "settingscene_frame_remove"},
+                {"set_scene_frame", "settingscene_frame_select"}, {"set_scene_volume_on", "settingscene_volume_on"},
+                {"set_scene_back", "settingscene_back"}}},
+        {"HelpScreen",
+            {{"help_btn_back", "helpscene_back"}, {"help_btn_next", "helpscene_next"},
+                {"help_btn_previous", "helpscene_previous"}, {"help_btn_contactus", "helpscene_contactus"}}},
+        play,
+    };
+}
+
+// Sharing an edge is fine; sharing area is not.
+bool overlaps(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(GameAssetsTest, KeyedButtonsAreBigEnoughApartAndClearOfTheAdStrip)
+{
+    constexpr float kMinimumTarget = 44;
+    constexpr float kAdStripTop = 75;
+    for (const SceneButtons& scene : keyedButtons()) {
+        SCOPED_TRACE(*scene.atlas ? scene.atlas : "quit dialog");
+        engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+        cache.removeSpriteFrames();
+        if (*scene.atlas) {
+            ASSERT_TRUE(cache.addSpriteFramesWithFile(std::string(scene.atlas) + ".plist"));
+        }
+        std::vector<std::pair<std::string, engine::Rect>> placed;
+        for (const auto& [picture, place] : scene.buttons) {
+            const engine::String* name = resources().getResourceName(picture);
+            ASSERT_NE(name, nullptr) << picture;
+            engine::Size size;
+            if (*scene.atlas) {
+                const engine::SpriteFrame* frame = cache.spriteFrameByName(name->getText());
+                ASSERT_NE(frame, nullptr) << picture;
+                size = frame->getOriginalSize();
+            } else {
+                const engine::Texture2D* texture = engine::TextureCache::instance().addImage(name->getText());
+                ASSERT_NE(texture, nullptr) << picture;
+                size = {float(texture->getPixelsWide()), float(texture->getPixelsHigh())};
+            }
+            EXPECT_GE(size.width, kMinimumTarget) << picture;
+            EXPECT_GE(size.height, kMinimumTarget) << picture;
+            const engine::Point centre = resources().getItemPosition(place);
+            const engine::Rect box{{centre.x - size.width / 2, centre.y - size.height / 2}, size};
+            EXPECT_GE(box.origin.y, kAdStripTop) << place;
+            EXPECT_GE(box.origin.x, 0) << place;
+            EXPECT_LE(box.origin.x + box.size.width, 480) << place;
+            EXPECT_LE(box.origin.y + box.size.height, 800) << place;
+            for (const auto& [otherPlace, other] : placed)
+                EXPECT_FALSE(overlaps(box, other)) << place << " overlaps " << otherPlace;
+            placed.emplace_back(place, box);
+        }
+    }
+}
+
 } // namespace
