@@ -94,12 +94,6 @@ void drawLock(Painter& painter)
     painter.text("LOCKED", cx, cy + 22, style::caption());
 }
 
-void drawBackButton(Painter& painter, bool pressed)
-{
-    style::roundButton(painter, style::ButtonLook::Secondary, pressed);
-    style::backArrow(painter, style::iconBox(painter, pressed), style::iconColour(style::ButtonLook::Secondary));
-}
-
 } // namespace
 
 void addHighScoreScene(ArtBook& book)
@@ -113,9 +107,9 @@ void addHighScoreScene(ArtBook& book)
     book.frame(kAtlas, "high_locked.png", static_cast<int>(kFieldWidth), static_cast<int>(kFieldHeight), drawLock);
     book.resource("high_scene_suo", "high_locked.png");
 
-    book.frame(kAtlas, "high_back.png", 64, 64, [](Painter& painter) { drawBackButton(painter, false); });
+    book.frame(kAtlas, "high_back.png", 64, 64, [](Painter& painter) { style::backButton(painter, false); });
     book.resource("high_scene_btn_back", "high_back.png");
-    book.frame(kAtlas, "high_back_on.png", 64, 64, [](Painter& painter) { drawBackButton(painter, true); });
+    book.frame(kAtlas, "high_back_on.png", 64, 64, [](Painter& painter) { style::backButton(painter, true); });
     book.resource("high_scene_btn_back_on", "high_back_on.png");
 }
 

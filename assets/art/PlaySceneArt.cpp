@@ -76,12 +76,6 @@ Box roundBody(const Painter& painter)
     return icon.inset(-icon.height / 2);
 }
 
-void paintBack(Painter& painter, bool pressed)
-{
-    roundButton(painter, ButtonLook::Secondary, pressed);
-    backArrow(painter, iconBox(painter, pressed), iconColour(ButtonLook::Secondary));
-}
-
 void paintMagnifier(Painter& painter, bool pressed)
 {
     roundButton(painter, ButtonLook::Primary, pressed);
@@ -204,9 +198,9 @@ void addToolPictures(ArtBook& book)
 {
     constexpr int kTool = 56;
     addPlayPicture(book, "play_scene_btn_back", "play_back.png", kTool, kTool,
-        [](Painter& painter) { paintBack(painter, false); });
+        [](Painter& painter) { style::backButton(painter, false); });
     addPlayPicture(book, "play_scene_btn_back_on", "play_back_on.png", kTool, kTool,
-        [](Painter& painter) { paintBack(painter, true); });
+        [](Painter& painter) { style::backButton(painter, true); });
     addPlayPicture(book, "play_scene_btn_fangdajing", "play_magnifier.png", kTool, kTool,
         [](Painter& painter) { paintMagnifier(painter, false); });
     addPlayPicture(book, "play_scene_btn_fangdajingno_on", "play_magnifier_on.png", kTool, kTool,

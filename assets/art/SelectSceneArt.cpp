@@ -104,12 +104,6 @@ void pen(Painter& painter)
     style::feather(painter, box, style::kAccent);
 }
 
-void backButton(Painter& painter, bool pressed)
-{
-    style::roundButton(painter, style::ButtonLook::Secondary, pressed);
-    style::backArrow(painter, style::iconBox(painter, pressed), style::iconColour(style::ButtonLook::Secondary));
-}
-
 } // namespace
 
 void addSelectScene(ArtBook& book)
@@ -140,8 +134,8 @@ void addSelectScene(ArtBook& book)
     book.frame(kAtlas, "select_pen.png", kPenSide, kPenSide, pen);
     book.resource("select_btn_yumaobi", "select_pen.png");
 
-    book.frame(kAtlas, "select_back.png", 64, 64, [](Painter& painter) { backButton(painter, false); });
-    book.frame(kAtlas, "select_back_on.png", 64, 64, [](Painter& painter) { backButton(painter, true); });
+    book.frame(kAtlas, "select_back.png", 64, 64, [](Painter& painter) { style::backButton(painter, false); });
+    book.frame(kAtlas, "select_back_on.png", 64, 64, [](Painter& painter) { style::backButton(painter, true); });
     book.resource("select_btn_back", "select_back.png");
     book.resource("select_btn_back_on", "select_back_on.png");
     book.position("selectscene_back", 64, 112);

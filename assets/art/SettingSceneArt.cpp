@@ -94,12 +94,6 @@ void drawSound(Painter& painter, bool on)
     style::speaker(painter, style::iconBox(painter, false), style::iconColour(look), on);
 }
 
-void drawBack(Painter& painter, bool pressed)
-{
-    style::roundButton(painter, style::ButtonLook::Secondary, pressed);
-    style::backArrow(painter, style::iconBox(painter, pressed), style::iconColour(style::ButtonLook::Secondary));
-}
-
 } // namespace
 
 void addSettingScene(ArtBook& book)
@@ -131,9 +125,11 @@ void addSettingScene(ArtBook& book)
 
     // The scene keeps its back item hidden (the back key leaves); it still
     // gets a place of its own, clear of the card.
-    book.frame(kAtlas, "set_back.png", kSwitchSize, kSwitchSize, [](Painter& painter) { drawBack(painter, false); });
+    book.frame(
+        kAtlas, "set_back.png", kSwitchSize, kSwitchSize, [](Painter& painter) { style::backButton(painter, false); });
     book.resource("set_scene_back", "set_back.png");
-    book.frame(kAtlas, "set_back_on.png", kSwitchSize, kSwitchSize, [](Painter& painter) { drawBack(painter, true); });
+    book.frame(kAtlas, "set_back_on.png", kSwitchSize, kSwitchSize,
+        [](Painter& painter) { style::backButton(painter, true); });
     book.resource("set_scene_back_on", "set_back_on.png");
     book.position("settingscene_back", 240, 130);
 }

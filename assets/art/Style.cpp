@@ -117,6 +117,12 @@ Box iconBox(const Painter& painter, bool pressed)
 
 Rgba iconColour(ButtonLook look) { return coloursOf(look).text; }
 
+void backButton(Painter& painter, bool pressed)
+{
+    roundButton(painter, ButtonLook::Secondary, pressed);
+    backArrow(painter, iconBox(painter, pressed), iconColour(ButtonLook::Secondary));
+}
+
 Box buttonBody(const Painter& painter, bool pressed) { return bodyBox(painter, pressed); }
 
 void backArrow(Painter& painter, const Box& box, Rgba colour)

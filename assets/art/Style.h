@@ -67,6 +67,8 @@ Box iconBox(const Painter& painter, bool pressed);
 // for overlays that must match a button's shape exactly.
 Box buttonBody(const Painter& painter, bool pressed);
 Rgba iconColour(ButtonLook look);
+// The round back button every screen uses.
+void backButton(Painter& painter, bool pressed);
 
 // Icons, each drawn inside box in colour.
 void backArrow(Painter& painter, const Box& box, Rgba colour);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "BuiltAssetsTest.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
@@ -41,25 +42,12 @@ constexpr engine::Color3B kEnteredBlue{31, 95, 209};
 
 engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
 
-class BoardPictureTest : public ::testing::Test {
+class BoardPictureTest : public BuiltAssetsTest {
 protected:
     void SetUp() override
     {
-        engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
-        ResourceManager::purge();
-        engine::Log::setSink([this](engine::LogLevel level, const std::string& line) {
-            if (level >= engine::LogLevel::Warning)
-                problems_.push_back(line);
-        });
+        BuiltAssetsTest::SetUp();
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("PlayScene.plist");
-    }
-    void TearDown() override
-    {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-        ResourceManager::purge();
-        engine::Log::setSink({});
-        engine::FileUtils::instance().setResourceDirectory("");
     }
 
     static engine::Sprite* sprite(const char* key)
@@ -162,9 +150,6 @@ protected:
         return scene;
     }
 
-    engine::TestDriver driver_;
-    engine::AutoreleasePool pool_;
-    std::vector<std::string> problems_;
     engine::Image shot_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltAssetsTest.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -109,26 +110,8 @@ std::vector<std::string> positionKeys()
     return keys;
 }
 
-class GameAssetsTest : public ::testing::Test {
+class GameAssetsTest : public BuiltAssetsTest {
 protected:
-    void SetUp() override
-    {
-        engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
-        ResourceManager::purge();
-        engine::Log::setSink([this](engine::LogLevel level, const std::string& line) {
-            if (level >= engine::LogLevel::Warning)
-                problems_.push_back(line);
-        });
-    }
-    void TearDown() override
-    {
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-        ResourceManager::purge();
-        engine::Log::setSink({});
-        engine::FileUtils::instance().setResourceDirectory("");
-    }
-    static ResourceManager& resources() { return *ResourceManager::defaultResourceManager(); }
     static std::filesystem::path asset(const std::string& name) { return std::filesystem::path(GAME_ASSET_DIR) / name; }
 
     // The frame names an atlas list holds.
@@ -141,10 +124,6 @@ protected:
                 names.push_back(entry.key);
         return names;
     }
-
-    engine::TestDriver driver_;
-    engine::AutoreleasePool pool_;
-    std::vector<std::string> problems_;
 };
 
 TEST_F(GameAssetsTest, EveryResourceKeyNamesSomethingItsSceneCanLoad)
