@@ -1,24 +1,91 @@
 #include "app/GameApp.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/BuildSettings.h"
 #include "app/NetStates.h"
 #include "app/SplashScene.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Log.h"
+#include "engine/data/Array.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
+#include "scores/ScoreInfoItem.h"
+#include "scores/ScoreText.h"
 
 namespace {
 
 GameApp* runningApp = nullptr;
 
 constexpr const char* kRateUsUrl = "market://details?id=com.trelvio.games.sudoku";
+
+constexpr std::size_t kScoreListLength = 10;
+
+// Where one difficulty keeps its best score and its local score list.
+struct ScoreSlot {
+    int (GameStates::*getBest)();
+    void (GameStates::*setBest)(int);
+    std::string (GameStates::*getList)();
+    void (GameStates::*setList)(std::string);
+};
+
+const ScoreSlot* scoreSlot(GameMode mode)
+{
+    static const ScoreSlot slots[] = {
+        {&GameStates::getbestScoreEasy, &GameStates::setbestScoreEasy, &GameStates::getScoreListEasy,
+            &GameStates::setScoreListEasy},
+        {&GameStates::getbestScoreMedium, &GameStates::setbestScoreMedium, &GameStates::getScoreListMedium,
+            &GameStates::setScoreListMedium},
+        {&GameStates::getbestScoreHard, &GameStates::setbestScoreHard, &GameStates::getScoreListHard,
+            &GameStates::setScoreListHard},
+        {&GameStates::getbestScoreExpert, &GameStates::setbestScoreExpert, &GameStates::getScoreListExpert,
+            &GameStates::setScoreListExpert},
+    };
+    return mode >= GAMEMODE_EASY && mode <= GAMEMODE_EXPERT ? &slots[mode] : nullptr;
+}
+
+// "score,name" entries separated by "#"; entries without both fields are dropped.
+engine::Array* parseScoreList(const std::string& text)
+{
+    engine::Array* items = engine::Array::create();
+    std::vector<std::string> entries;
+    split(text, entries, "#");
+    for (const std::string& entry : entries) {
+        std::vector<std::string> fields;
+        split(entry, fields, ",");
+        if (fields.size() >= 2)
+            items->add(ScoreInfoItem::create(std::atoi(fields[0].c_str()), fields[1]));
+    }
+    return items;
+}
+
+// Before the first lower score, so an equal score goes after the ones there.
+void insertScore(engine::Array& items, ScoreInfoItem* item)
+{
+    std::size_t index = 0;
+    while (index < items.count() && static_cast<ScoreInfoItem*>(items.objectAt(index))->getScore() >= item->getScore())
+        ++index;
+    items.insert(item, index);
+}
+
+std::string scoreListText(const engine::Array& items)
+{
+    std::string text;
+    for (engine::Ref* object : items) {
+        const auto* item = static_cast<ScoreInfoItem*>(object);
+        if (!text.empty())
+            text += "#";
+        text += std::to_string(item->getScore()) + "," + item->getName();
+    }
+    return text;
+}
 
 } // namespace
 
@@ -142,3 +209,42 @@ engine::Array* GameApp::getInstalledAppList() { return nullptr; }
 void GameApp::trackerView(engine::String*) { }
 
 void GameApp::setAdmobEnableTouch(bool) { }
+
+void GameApp::saveScore(int score, GameMode mode, engine::String* name)
+{
+    const std::string safeName
+        = m_replace(m_replace(name != nullptr ? name->getText() : "", ",", "_", -1), "#", "_", -1);
+    GameStates& record = *states;
+    const ScoreSlot* slot = scoreSlot(mode);
+    std::string listText;
+    if (slot != nullptr) {
+        if ((record.*slot->getBest)() < score)
+            (record.*slot->setBest)(score);
+        listText = (record.*slot->getList)();
+    }
+    engine::Array* items = parseScoreList(listText);
+    insertScore(*items, ScoreInfoItem::create(score, safeName));
+    while (items->count() > kScoreListLength)
+        items->removeAt(kScoreListLength);
+    if (slot != nullptr)
+        (record.*slot->setList)(scoreListText(*items));
+    record.setLastSubmitName(safeName);
+}
+
+int GameApp::getHeighScore(GameMode mode)
+{
+    const ScoreSlot* slot = scoreSlot(mode);
+    return slot != nullptr ? (states.get()->*slot->getBest)() : 0;
+}
+
+void GameApp::submitScoreToScoreloop(int score, GameMode mode, engine::String*)
+{
+    host_->submitScore(score, mode, states->getScoreListEasy(), states->getScoreListMedium(),
+        states->getScoreListHard(), states->getScoreListExpert());
+    ENGINE_LOG_INFO("submitted score %d of mode %d to Scoreloop", score, mode);
+}
+
+void GameApp::showHeighScoreView()
+{
+    host_->openScoreboard(gameModeForModeNo(states->getModeNo()).value_or(GAMEMODE_EASY));
+}

@@ -12,6 +12,7 @@
 #include "persistence/GameStates.h"
 #include "play/Config.h"
 #include "resources/Sound.h"
+#include "scores/GameMode.h"
 
 namespace engine {
 class Array;
@@ -66,6 +67,18 @@ public:
     engine::Array* getInstalledAppList();
     void trackerView(engine::String* screen);
     void setAdmobEnableTouch(bool enable);
+
+    // Adds a finished game to the local score list of mode (ten best, highest
+    // first) and raises the stored best score when score beats it. "," and "#"
+    // in the name become "_". A null name counts as empty.
+    void saveScore(int score, GameMode mode, engine::String* name);
+    // The stored best score of mode; 0 for an index outside the four.
+    int getHeighScore(GameMode mode);
+    // Hands the score and the four local lists to the host's leaderboard; the
+    // name is not sent.
+    void submitScoreToScoreloop(int score, GameMode mode, engine::String* name);
+    // The host's leaderboard of the stored difficulty (easy for an unknown one).
+    void showHeighScoreView();
 
 private:
     engine::RefPtr<Config> config;

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Open SaveBatch scopes; main thread only, like the store.
+int openBatches = 0;
+
 struct Identity {
     std::string appId = BuildSettings::kApplicationId;
     std::string appVersion = "1.0.0";
@@ -117,7 +120,7 @@ void GameDataMananger::setBoolForKey(const char* key, bool value)
     if (key == nullptr)
         return;
     operate_->setBoolForKey(key, value);
-    saveDataFile();
+    saveAfterSet();
 }
 
 void GameDataMananger::setIntegerForKey(const char* key, int value)
@@ -125,7 +128,7 @@ void GameDataMananger::setIntegerForKey(const char* key, int value)
     if (key == nullptr)
         return;
     operate_->setIntegerForKey(key, value);
-    saveDataFile();
+    saveAfterSet();
 }
 
 void GameDataMananger::setStringForKey(const char* key, const std::string& value)
@@ -133,7 +136,7 @@ void GameDataMananger::setStringForKey(const char* key, const std::string& value
     if (key == nullptr)
         return;
     operate_->setStringForKey(key, value);
-    saveDataFile();
+    saveAfterSet();
 }
 
 void GameDataMananger::setDoubleForKey(const char* key, double value)
@@ -141,7 +144,7 @@ void GameDataMananger::setDoubleForKey(const char* key, double value)
     if (key == nullptr)
         return;
     operate_->setDoubleForKey(key, value);
-    saveDataFile();
+    saveAfterSet();
 }
 
 void GameDataMananger::setFloatForKey(const char* key, float value)
@@ -149,7 +152,7 @@ void GameDataMananger::setFloatForKey(const char* key, float value)
     if (key == nullptr)
         return;
     operate_->setFloatForKey(key, value);
-    saveDataFile();
+    saveAfterSet();
 }
 
 std::vector<std::string> GameDataMananger::allKeys() { return operate_->allKeys(); }
@@ -274,6 +277,28 @@ void GameDataMananger::createDataFile(DataFileNames& names, const std::string& d
         names[k] = k < fileNames_.size() ? fileNames_[k] : fallbacks[k];
     for (std::size_t k = names.size(); k < fileNames_.size(); ++k)
         removeFromDisk(fileNames_[k]);
+}
+
+void GameDataMananger::saveAfterSet()
+{
+    if (openBatches > 0) {
+        savePending_ = true;
+        return;
+    }
+    saveDataFile();
+}
+
+GameDataMananger::SaveBatch::SaveBatch() { ++openBatches; }
+
+GameDataMananger::SaveBatch::~SaveBatch()
+{
+    if (--openBatches > 0)
+        return;
+    GameDataMananger* store = singletonData();
+    if (store != nullptr && store->savePending_) {
+        store->savePending_ = false;
+        store->saveDataFile();
+    }
 }
 
 void GameDataMananger::saveDataFile()

@@ -50,6 +50,17 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     void setDoubleForKey(const char* key, double value);
     void setFloatForKey(const char* key, float value);
+    // Sets made while a batch is open go into the document at once but are
+    // saved together, when the outermost batch closes: one input that
+    // changes several values then costs one save, not one each. Main thread only.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+
     // Every key, in document order.
     std::vector<std::string> allKeys();
 
@@ -78,6 +89,8 @@ private:
     void openDataFile();
     void createDataFile(DataFileNames& names, const std::string& directory);
     void saveDataFile();
+    // Saves now, or when the open batch closes.
+    void saveAfterSet();
     bool findAllFiles(const std::string& directory);
     // Each save of one run follows the case its current file name picked at start-up.
     void saveFromNewest();
@@ -89,6 +102,7 @@ private:
     static bool isFileExist(const std::string& path);
 
     engine::RefPtr<GameDataOperate> operate_;
+    bool savePending_ = false;
     std::string currentFileName_;
     std::vector<std::string> fileNames_;
     DataFileNames datafile_;

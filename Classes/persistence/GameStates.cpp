@@ -10,6 +10,7 @@
 #include "engine/data/Array.h"
 #include "persistence/GameDataMananger.h"
 #include "play/Config.h"
+#include "play/SDMemo.h"
 
 namespace {
 
@@ -383,4 +384,14 @@ SudokuGrid GameStates::loadGameData()
     }
     ENGINE_LOG_INFO("LoadGame 03");
     return grid;
+}
+
+void GameStates::SaveMemoData(engine::Array* memoArray)
+{
+    std::string text = "#";
+    if (memoArray != nullptr) {
+        for (engine::Ref* object : *memoArray)
+            text += static_cast<SDMemo*>(object)->ToString()->getText() + "#";
+    }
+    setMemoData(std::move(text));
 }

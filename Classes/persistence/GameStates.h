@@ -7,6 +7,10 @@
 #include "engine/data/String.h"
 #include "puzzle/SudokuGrid.h"
 
+namespace engine {
+class Array;
+}
+
 // Mode numbers: the difficulty as stored by getModeNo/setModeNo.
 inline constexpr int MODENO_EASY = 360;
 inline constexpr int MODENO_MEDIUM = 600;
@@ -205,6 +209,9 @@ public:
     void SaveGameData(const SudokuGrid& board);
     // The stored board; a cell without a numeric field reads as 0.
     SudokuGrid loadGameData();
+    // Stores the notes text: "#", then each SDMemo's ToString() and "#".
+    // A null or empty array stores "#".
+    void SaveMemoData(engine::Array* memoArray);
 
 private:
     bool readBool(bool& cache, const char* key);

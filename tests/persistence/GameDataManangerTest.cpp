@@ -383,3 +383,30 @@ TEST_F(GameDataManangerTest, HiddenFilesAreNeverTakenForGenerations)
         << "the leftover temporary file was reused and renamed away";
     EXPECT_TRUE(std::filesystem::exists(folder_.file(".cache/GameData_1_0_0_8.xml")));
 }
+
+TEST_F(GameDataManangerTest, SetsInsideABatchReachTheDiskTogetherWhenTheOutermostBatchCloses)
+{
+    GameDataMananger& data = store();
+    data.setIntegerForKey("score", 1);
+    auto onDisk = [this] {
+        std::vector<std::vector<std::uint8_t>> files;
+        for (const std::string& name : listNames(folder_.path()))
+            files.push_back(readBytes(folder_.file(name)));
+        return files;
+    };
+    const auto before = onDisk();
+    {
+        GameDataMananger::SaveBatch outer;
+        data.setIntegerForKey("score", 2);
+        {
+            GameDataMananger::SaveBatch inner;
+            data.setStringForKey("cells", "1#2#");
+        }
+        EXPECT_EQ(onDisk(), before) << "an inner batch saves nothing";
+        EXPECT_EQ(data.getIntegerForKey("score", 0), 2) << "the document has the value at once";
+    }
+    EXPECT_NE(onDisk(), before);
+    GameDataMananger& next = reopen();
+    EXPECT_EQ(next.getIntegerForKey("score", 0), 2);
+    EXPECT_EQ(next.getStringForKey("cells", ""), "1#2#");
+}

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/data/Array.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
+#include "play/Config.h"
+#include "play/SDMemo.h"
 
 namespace fs = std::filesystem;
 
@@ -282,6 +287,34 @@ TEST_F(GameStatesTest, SavedBoardComesBackCellForCell)
     expected.cells[0][1] = 5;
     expected.cells[8][7] = 9;
     EXPECT_EQ(states->loadGameData(), expected);
+}
+
+TEST_F(GameStatesTest, SavedNotesComeBackRecordForRecord)
+{
+    engine::Array* memos = engine::Array::create();
+    for (const auto& [row, col, notes] : std::vector<std::tuple<int, int, std::list<int>>>{
+             {2, 5, {3, 7}}, {8, 3, {}}, {0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}) {
+        SDMemo* memo = engine::autoreleased(new SDMemo(row, col));
+        memo->notes = notes;
+        memos->add(memo);
+    }
+    {
+        const engine::RefPtr<GameStates> states = newStates();
+        states->SaveMemoData(nullptr);
+        EXPECT_EQ(states->getMemoData(), "#");
+        states->SaveMemoData(engine::Array::create());
+        EXPECT_EQ(states->getMemoData(), "#");
+        states->SaveMemoData(memos);
+    }
+    reopen();
+    const std::string text = newStates()->getMemoData();
+    EXPECT_EQ(text, "#2;5;3,7,;#8;3;;#0;0;1,2,3,4,5,6,7,8,9,;#");
+    const engine::Array* records = Config::componentByChar(text.c_str(), '#');
+    ASSERT_EQ(records->count(), memos->count() + 1);
+    EXPECT_EQ(static_cast<engine::String*>(records->objectAt(0))->getText(), "");
+    for (std::size_t i = 0; i < memos->count(); ++i)
+        EXPECT_EQ(static_cast<engine::String*>(records->objectAt(i + 1))->getText(),
+            static_cast<SDMemo*>(memos->objectAt(i))->ToString()->getText());
 }
 
 TEST_F(GameStatesTest, LoadGameDataOnAnEmptyStoreGivesZeros)

@@ -1,0 +1,1350 @@
+#include "play/SDPlayScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/GameApp.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/data/Array.h"
+#include "engine/data/String.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemSprite.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "persistence/GameDataMananger.h"
+#include "persistence/GameStates.h"
+#include "play/Config.h"
+#include "play/SDLightSprite.h"
+#include "play/SDMemo.h"
+#include "play/SDSudokuCell.h"
+#include "puzzle/Level.h"
+#include "resources/ResourceManager.h"
+#include "resources/Sound.h"
+#include "scenes/SDGameOverScene.h"
+#include "scenes/SDSelectScene.h"
+#include "scores/GameResultRecorder.h"
+
+namespace {
+
+constexpr int kSingleHighlightTag = 888;
+constexpr int kFirstCountedTag = 100;
+constexpr int kGuideZOrder = 100;
+constexpr int kNoteZOrder = 100;
+constexpr int kLightZOrder = 1000;
+constexpr int kGameStatePlaying = 1;
+constexpr int kGameStateOver = 3;
+constexpr int kDecayPeriodSeconds = 34;
+constexpr int kGlowAfterSeconds = 8;
+constexpr int kSkullHeads = 3;
+
+const char* const kDigitWords[9] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+const char* const kPlainButton = "play_scene_btn_";
+const char* const kNotedButton = "play_scene_graybtn_";
+const char* const kHintedButton = "play_scene_redbtn_";
+
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kHintsYellow{253, 228, 154};
+constexpr engine::Color3B kHintsGrey{128, 128, 128};
+constexpr engine::Color3B kWrongDigitRed{198, 40, 40};
+constexpr engine::Point kNoHintPosition{332, 760};
+constexpr engine::Point kWrongNumberPosition{240, 510};
+
+// Every new highlight of the selected digit takes the next tag; process-wide.
+int selectedTagCount = kFirstCountedTag;
+
+// How long each digit's button flies off once the digit is complete, and
+// where its completion is stored (digits 1 to 9).
+struct CompletedDigit {
+    float flySeconds;
+    bool (GameStates::*isComplete)();
+    void (GameStates::*setComplete)(bool);
+};
+constexpr CompletedDigit kCompletedDigits[9] = {
+    {2.0f, &GameStates::getIsOneComplete, &GameStates::setIsOneComplete},
+    {2.0f, &GameStates::getIstTwoComplete, &GameStates::setIstTwoComplete},
+    {1.5f, &GameStates::getIsThreeComplete, &GameStates::setIsThreeComplete},
+    {2.0f, &GameStates::getIsFourComplete, &GameStates::setIsFourComplete},
+    {1.5f, &GameStates::getIsFiveComplete, &GameStates::setIsFiveComplete},
+    {1.5f, &GameStates::getIsSixComplete, &GameStates::setIsSixComplete},
+    {1.5f, &GameStates::getIsSevenComplete, &GameStates::setIsSevenComplete},
+    {2.0f, &GameStates::getIsEightComplete, &GameStates::setIsEightComplete},
+    {1.5f, &GameStates::getIsNineComplete, &GameStates::setIsNineComplete},
+};
+
+GameApp& app() { return *GameApp::sharedGameApp(); }
+GameStates& states() { return *app().getGameStates(); }
+Config& config() { return *app().getConfig(); }
+Sound& sound() { return *app().getSound(); }
+
+// Every setter rewrites the data files; a value that is already stored is not written again.
+template <class T> void storeIfChanged(T (GameStates::*get)(), void (GameStates::*set)(T), T value)
+{
+    GameStates& record = states();
+    if ((record.*get)() != value)
+        (record.*set)(value);
+}
+
+bool onBoard(int index) { return index >= 0 && index < 9; }
+
+engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
+
+engine::Point positionOf(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
+
+engine::Sprite* spriteOf(const std::string& key)
+{
+    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
+    if (frame == nullptr) {
+        ENGINE_LOG_WARNING("play: no frame named for '%s'", key.c_str());
+        return nullptr;
+    }
+    return engine::Sprite::createWithSpriteFrameName(frame->getText());
+}
+
+engine::MenuItemSprite* menuItem(const std::string& normalKey, const std::string& pressedKey, const char* positionKey,
+    engine::Ref* target, engine::MenuSelector callback)
+{
+    engine::Sprite* normal = spriteOf(normalKey);
+    engine::Sprite* pressed = spriteOf(pressedKey);
+    if (normal == nullptr || pressed == nullptr)
+        return nullptr;
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
+    item->setPosition(positionOf(positionKey));
+    return item;
+}
+
+engine::Label* label(float size, engine::Color3B colour)
+{
+    engine::Label* text = engine::Label::create("", "Arial", size);
+    text->setColor(colour);
+    return text;
+}
+
+std::string formatted(const char* format, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void emptyCaches()
+{
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
+}
+
+// The note digits in order, three to a line.
+std::string noteText(const SDMemo& memo)
+{
+    std::string text;
+    int count = 0;
+    for (int note : memo.notes) {
+        text += std::to_string(note);
+        if (++count == 3 || count == 6)
+            text += '\n';
+    }
+    return text;
+}
+
+// The field as a whole number, or -1 when absent or not a number.
+int numberField(const engine::Array& fields, std::size_t index)
+{
+    if (index >= fields.count())
+        return -1;
+    const auto number = static_cast<const engine::String*>(fields.objectAt(index))->numberValue();
+    return number ? static_cast<int>(*number) : -1;
+}
+
+bool shows(const engine::Node* node) { return node != nullptr && node->getParent() != nullptr; }
+
+} // namespace
+
+SDPlayScene::SDPlayScene()
+    : memoArray(engine::Array::create())
+{
+}
+
+SDPlayScene::~SDPlayScene() = default;
+
+engine::Scene* SDPlayScene::Scene()
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (SDPlayScene* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+SDPlayScene* SDPlayScene::create()
+{
+    auto* layer = new SDPlayScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return engine::autoreleased(layer);
+}
+
+bool SDPlayScene::init()
+{
+    // Each input, tick and frame changes several stored values; they reach
+    // the disk together when it returns, in one save instead of one each.
+    const GameDataMananger::SaveBatch saveOnce;
+    emptyCaches();
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("PlayScene.plist");
+    boardLayer = engine::SpriteBatchNode::create("PlayScene.pvr.ccz", 100);
+    boardLayer->setPosition(0, 0);
+    addChild(boardLayer.get(), 1);
+    states().setgameState(kGameStatePlaying);
+    setKeypadEnabled(true);
+    if (!Layer::init()) {
+        ENGINE_LOG_ERROR("play:load resource");
+        return false;
+    }
+
+    isContinuedGame = states().getIsContinue();
+    if (isContinuedGame)
+        continueSavedGame();
+    else
+        startNewGame();
+    addBackgrounds();
+    addButtons();
+    addLabels();
+    skullSprite = spriteOf("play_scene_kulou");
+    verticalGuide = spriteOf("play_scene_vertical");
+    horizontalGuide = spriteOf("play_scene_horizontal");
+    noHintSprite = spriteOf("play_scene_btn_fangdajingno");
+
+    if (isContinuedGame) {
+        loadSavedBoard();
+        restoreSavedDisplay();
+    } else {
+        scoreBaseLabel->setString(formatted("x%d", states().getScoreBase()));
+        hintTimesLabel->setString(formatted(" X%d", hintsLeft));
+        const int modeNo = states().getModeNo();
+        if (modeNo == MODENO_EASY) {
+            boardGrid = puzzleEngine.Generate(MODENO_EASY);
+        } else if (Level* levelReader = Level::create(modeNo)) {
+            boardGrid = levelReader->loadLevelDataFromTxt(modeNo);
+        }
+        ENGINE_LOG_INFO("new game,create new game data!");
+    }
+    schedule(engine::scheduleSelector(&SDPlayScene::updateTime), 1.0f);
+    addCells();
+    return true;
+}
+
+void SDPlayScene::startNewGame()
+{
+    ENGINE_LOG_INFO("new game mode,does'nt continue!");
+    // InitGameStates prepares the mode number last read.
+    states().getModeNo();
+    states().InitGameStates();
+    config().InitConfig();
+    readSelection();
+    const engine::String* lightFrame
+        = ResourceManager::defaultResourceManager()->getResourceName("play_scene_lightmask");
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (lightFrame != nullptr)
+                lightSprites[row][col] = SDLightSprite::createWithSpriteFrameName(lightFrame->c_str(), row, col);
+        }
+    }
+    sound().playFillPlaying();
+    isEmptyCellSelected = false;
+}
+
+void SDPlayScene::continueSavedGame()
+{
+    GameStates& record = states();
+    clockTotalSeconds = record.gettimeSecondTotal();
+    clockSecond = record.gettimeSecond();
+    clockMinute = record.gettimeMinute();
+    clockHour = record.gettimeHour();
+    readSelection();
+    config().setIsBeginLight(false);
+    LoadMemoData();
+    DrawMemo();
+    config().mistakeCount = record.getFillFailTime();
+    isEmptyCellSelected = true;
+    if (selectValue == 0)
+        isHintCharged = true;
+    ENGINE_LOG_INFO("game current fillmode is:%d", isFillMode ? 1 : 0);
+}
+
+void SDPlayScene::readSelection()
+{
+    GameStates& record = states();
+    isFillMode = record.getIsFillMode();
+    hintsLeft = record.getHintTimes();
+    selectRow = record.getSelectRow();
+    selectCol = record.getSelectCol();
+    selectValue = record.getSelectValue();
+    const bool none = selectRow == -1 && selectCol == -1;
+    if (!none && !hasSelection()) {
+        ENGINE_LOG_WARNING(
+            "play: stored selection row %d column %d is off the board; none instead", selectRow, selectCol);
+        selectCell(-1, -1, 0);
+    }
+}
+
+void SDPlayScene::addBackgrounds()
+{
+    if (engine::Sprite* top = spriteOf("play_scene_bk_top")) {
+        top->setPosition(positionOf("playscene_bk_top"));
+        boardLayer->addChild(top, 0);
+    }
+    if (engine::Sprite* bottom = spriteOf("play_scene_bk_bottom")) {
+        bottom->setPosition(positionOf("playscene_bk_bottom"));
+        addChild(bottom, 0);
+    }
+    if (engine::Sprite* board = spriteOf("play_scene_qipan")) {
+        board->setAnchorPoint({0, 1});
+        board->setPosition(15, 698);
+        boardLayer->addChild(board, 0);
+    }
+}
+
+void SDPlayScene::addButtons()
+{
+    const engine::MenuSelector digitCallbacks[9] = {engine::menuSelector(&SDPlayScene::ClickBtnOne),
+        engine::menuSelector(&SDPlayScene::ClickBtnTwo), engine::menuSelector(&SDPlayScene::ClickBtnThree),
+        engine::menuSelector(&SDPlayScene::ClickBtnFour), engine::menuSelector(&SDPlayScene::ClickBtnFive),
+        engine::menuSelector(&SDPlayScene::ClickBtnSix), engine::menuSelector(&SDPlayScene::ClickBtnSeven),
+        engine::menuSelector(&SDPlayScene::ClickBtnEight), engine::menuSelector(&SDPlayScene::ClickBtnNine)};
+    engine::Menu* digitMenu = engine::Menu::create();
+    for (int digit = 1; digit <= 9; ++digit) {
+        const std::string word = kDigitWords[digit - 1];
+        const std::string normal = kPlainButton + word;
+        engine::MenuItemSprite* button
+            = menuItem(normal, normal + "_on", ("playscene_btn_" + word).c_str(), this, digitCallbacks[digit - 1]);
+        if (button == nullptr)
+            continue;
+        if (isContinuedGame && std::invoke(kCompletedDigits[digit - 1].isComplete, states()))
+            button->setVisible(false);
+        digitButtons[digit - 1] = button;
+        digitMenu->addItem(button);
+    }
+
+    engine::Menu* toolMenu = engine::Menu::create();
+    if (engine::MenuItemSprite* back = menuItem("play_scene_btn_back", "play_scene_btn_back_on", "playscene_btn_back",
+            this, engine::menuSelector(&SDPlayScene::ClickBtnBack)))
+        toolMenu->addItem(back);
+    penButton = menuItem("play_scene_btn_yumaobi", "play_scene_btn_yumaobi", "playscene_btn_yumaobi", this,
+        engine::menuSelector(&SDPlayScene::ClickBtnyumabi));
+    if (penButton) {
+        if (isContinuedGame && !isFillMode) {
+            if (engine::Sprite* notesPen = spriteOf("play_scene_btn_yumaobi2"))
+                penButton->setNormalImage(notesPen);
+            ResetBtnToMemo();
+        } else {
+            penButton->setVisible(true);
+        }
+        toolMenu->addItem(penButton.get());
+    }
+    magnifierButton = menuItem("play_scene_btn_fangdajing", "play_scene_btn_fangdajingno_on",
+        "playscene_btn_fangdajing", this, engine::menuSelector(&SDPlayScene::SearchCallBack));
+    if (magnifierButton)
+        toolMenu->addItem(magnifierButton.get());
+
+    toolMenu->setPosition(0, 0);
+    addChild(toolMenu, 1);
+    digitMenu->setPosition(0, 0);
+    addChild(digitMenu, 0);
+}
+
+void SDPlayScene::addLabels()
+{
+    hintTimesLabel = label(22, kHintsYellow);
+    hintTimesLabel->setPosition(positionOf("playscene_hinttimes_label"));
+    addChild(hintTimesLabel.get(), 2);
+    scoreLabel = label(23, kBlack);
+    scoreLabel->setString("0");
+    scoreLabel->setPosition(positionOf("playscene_score_label"));
+    addChild(scoreLabel.get(), 2);
+    scoreBaseLabel = label(22, kBlack);
+    scoreBaseLabel->setPosition(positionOf("playscene_scorebase_label"));
+    addChild(scoreBaseLabel.get(), 2);
+    mistakeLabel = engine::Label::create("", "Arial", 28, {0, 0}, engine::TextAlignment::Right);
+    mistakeLabel->setColor(kBlack);
+    timeLabel = label(32, kBlack);
+    timeLabel->setPosition(positionOf("playscene_time_label"));
+    addChild(timeLabel.get(), 2);
+}
+
+void SDPlayScene::loadSavedBoard()
+{
+    ENGINE_LOG_INFO("continue game,load the game data ");
+    boardGrid = states().loadGameData();
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            int& cell = boardGrid.cells[row][col];
+            if (cell < 0 || cell > 9) {
+                ENGINE_LOG_WARNING("play: saved cell row %d column %d holds %d; empty instead", row, col, cell);
+                cell = 0;
+            }
+        }
+    }
+}
+
+void SDPlayScene::restoreSavedDisplay()
+{
+    GameStates& record = states();
+    if (record.getIsDisplayTime())
+        showClock();
+    scoreBaseLabel->setString(formatted("x%d", record.getScoreBase()));
+    config().currentScore = record.getGameScore();
+    scoreLabel->setString(formatted("%d", config().currentScore));
+    hintTimesLabel->setString(formatted(" X%d", hintsLeft));
+    const int hint = record.getHintValue();
+    if (hint >= 1 && hint <= 9)
+        setButtonImage(hint, kHintedButton);
+    const int mistakes = record.getFillFailTime();
+    if (mistakes > kSkullHeads) {
+        showSkullCount(mistakes);
+    } else {
+        for (int head = 0; head < mistakes; ++head)
+            addSkullHead(head, false);
+    }
+}
+
+void SDPlayScene::addCells()
+{
+    const engine::String* frame
+        = ResourceManager::defaultResourceManager()->getResourceName("play_scene_green_nineover");
+    const bool autoSelect = states().getIssAutoSelect();
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const int value = boardGrid.cells[row][col];
+            SDSudokuCell* cell
+                = frame != nullptr ? SDSudokuCell::createWithSpriteFrameName(frame->c_str(), row, col, value) : nullptr;
+            if (cell == nullptr)
+                continue;
+            cell->setAnchorPoint({0.5f, 0.5f});
+            cell->setPosition(cellCentre(row, col));
+            boardLayer->addChild(cell, 0);
+            cellArray[row * 9 + col] = cell;
+            if (selectValue != 0 && selectValue == value && autoSelect)
+                addHighlight(row, col, selectedTagCount++, 0);
+        }
+    }
+    if (selectValue != 0 && !autoSelect && hasSelection())
+        addHighlight(selectRow, selectCol, kSingleHighlightTag, 1);
+}
+
+void SDPlayScene::LoadMemoData()
+{
+    const std::string saved = states().getMemoData();
+    ENGINE_LOG_INFO("%s", saved.c_str());
+    engine::Array* records = Config::componentByChar(saved.c_str(), '#');
+    for (engine::Ref* record : *records) {
+        const char* recordText = static_cast<engine::String*>(record)->c_str();
+        engine::Array* fields = Config::componentByChar(recordText, ';');
+        if (fields->empty())
+            continue;
+        const int row = numberField(*fields, 0);
+        const int col = numberField(*fields, 1);
+        if (!onBoard(row) || !onBoard(col)) {
+            ENGINE_LOG_WARNING("play: saved notes '%s' are not of a board cell; dropped", recordText);
+            continue;
+        }
+        auto* memo = engine::autoreleased(new SDMemo(row, col));
+        if (fields->count() > 2) {
+            const auto* digits = static_cast<engine::String*>(fields->objectAt(2));
+            for (engine::Ref* digitText : *Config::componentByChar(digits->c_str(), ',')) {
+                const int digit = static_cast<engine::String*>(digitText)->intValue();
+                if (digit >= 1 && digit <= 9)
+                    memo->notes.push_back(digit);
+                else
+                    ENGINE_LOG_WARNING("play: saved note '%s' of row %d column %d is no digit; dropped",
+                        static_cast<engine::String*>(digitText)->c_str(), row, col);
+            }
+        }
+        memoArray->add(memo);
+    }
+}
+
+void SDPlayScene::DrawMemo()
+{
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        engine::Label* text = memo->getLabel();
+        if (text->getParent() == nullptr)
+            addChild(text, kNoteZOrder);
+        text->setString(noteText(*memo));
+        text->setPosition(43.0f + 49 * memo->getcurrentCol(), 671.0f - 49 * memo->getcurrentRow());
+        if (memo->notes.empty())
+            text->removeFromParent();
+    }
+}
+
+void SDPlayScene::onEnter()
+{
+    Layer::onEnter();
+    app().showOrCloseAdMob(true, positionOf("pos_admob_bottom"));
+    scheduleUpdate();
+    ENGINE_LOG_INFO("Playscene:onEnter");
+}
+
+void SDPlayScene::onEnterTransitionDidFinish()
+{
+    Layer::onEnterTransitionDidFinish();
+    registerWithTouchDispatcher();
+}
+
+void SDPlayScene::onExit()
+{
+    ENGINE_LOG_INFO("playscene exit");
+    Layer::onExit();
+}
+
+void SDPlayScene::registerWithTouchDispatcher()
+{
+    engine::Director::instance().getTouchDispatcher().addTargetedDelegate(this, 0, false);
+}
+
+void SDPlayScene::keyBackClicked() { ClickBtnBack(nullptr); }
+
+bool SDPlayScene::touchBegan(engine::Touch* touch)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    if (!isSceneActive) {
+        sound().playMissStep();
+        return true;
+    }
+    SDSudokuCell* cell = cellAt(boardLayer->convertToNodeSpace(touch->getLocation()));
+    if (cell == nullptr)
+        return true;
+    const int row = cell->GetRow();
+    const int col = cell->GetCol();
+    selectCell(row, col, boardGrid.cells[row][col]);
+    if (selectValue != 0 && states().getIssAutoSelect()) {
+        ResetBtnToDefault();
+        config().setIsSelectCellNull(false);
+        removeGuides();
+        removeCountedHighlights();
+        selectedTagCount = kFirstCountedTag;
+        addHighlightsOfValue(selectValue);
+    } else if (selectValue != 0) {
+        config().setIsSelectCellNull(false);
+        removeSingleHighlight();
+        removeGuides();
+        addHighlight(row, col, kSingleHighlightTag, 1);
+    } else {
+        isEmptyCellSelected = true;
+        isHintCharged = true;
+        showGuides(row, col);
+        config().setIsSelectCellNull(true);
+        if (isFillMode)
+            ResetBtnToDefault();
+        else
+            ResetBtnToMemo();
+        removeSingleHighlight();
+        removeCountedHighlights();
+    }
+    return true;
+}
+
+SDSudokuCell* SDPlayScene::cellAt(engine::Point location) const
+{
+    for (const auto& cell : cellArray) {
+        if (cell && cell->boundingBox().containsPoint(location))
+            return cell.get();
+    }
+    return nullptr;
+}
+
+void SDPlayScene::ClickBtnOne(engine::Ref*) { pressDigit(1); }
+void SDPlayScene::ClickBtnTwo(engine::Ref*) { pressDigit(2); }
+void SDPlayScene::ClickBtnThree(engine::Ref*) { pressDigit(3); }
+void SDPlayScene::ClickBtnFour(engine::Ref*) { pressDigit(4); }
+void SDPlayScene::ClickBtnFive(engine::Ref*) { pressDigit(5); }
+void SDPlayScene::ClickBtnSix(engine::Ref*) { pressDigit(6); }
+void SDPlayScene::ClickBtnSeven(engine::Ref*) { pressDigit(7); }
+void SDPlayScene::ClickBtnEight(engine::Ref*) { pressDigit(8); }
+void SDPlayScene::ClickBtnNine(engine::Ref*) { pressDigit(9); }
+
+void SDPlayScene::pressDigit(int digit)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    // A continued game may have been left before any cell was touched.
+    if (!isSceneActive || !isEmptyCellSelected || !hasSelection()) {
+        sound().playMissStep();
+        return;
+    }
+    setButtonImage(digit, kPlainButton);
+    if (!isFillMode) {
+        HandleMemo(digit);
+    } else if (isInputReady) {
+        ENGINE_LOG_INFO("chekvalue:%d", digit);
+        checkValidation(digit);
+    }
+}
+
+void SDPlayScene::HandleMemo(int digit)
+{
+    if (selectValue != 0 || !hasSelection()) {
+        sound().playMissStep();
+        return;
+    }
+    bool found = false;
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentRow() != selectRow || memo->getcurrentCol() != selectCol)
+            continue;
+        ENGINE_LOG_DEBUG("current Memo Row = %d", memo->getcurrentRow());
+        found = true;
+        if (std::find(memo->notes.begin(), memo->notes.end(), digit) != memo->notes.end()) {
+            memo->notes.remove(digit);
+            setButtonImage(digit, kPlainButton);
+        } else {
+            memo->notes.push_back(digit);
+            setButtonImage(digit, kNotedButton);
+        }
+        memo->notes.sort();
+    }
+    if (!found) {
+        ENGINE_LOG_DEBUG("current cell dont containt Memo,must to be new");
+        auto* memo = engine::autoreleased(new SDMemo(selectRow, selectCol));
+        memo->notes.push_back(digit);
+        memoArray->add(memo);
+        setButtonImage(digit, kNotedButton);
+    }
+    DrawMemo();
+}
+
+void SDPlayScene::ClickBtnyumabi(engine::Ref*)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    ENGINE_LOG_DEBUG("Enter Memo mode,the yellowyumaobi visible,but yumaobi hide!");
+    if (!isSceneActive) {
+        sound().playMissStep();
+        return;
+    }
+    isFillMode = !isFillMode;
+    states().setIsFillMode(isFillMode);
+    if (engine::Sprite* pen = spriteOf(isFillMode ? "play_scene_btn_yumaobi" : "play_scene_btn_yumaobi2"))
+        penButton->setNormalImage(pen);
+    if (isFillMode) {
+        ResetBtnToDefault();
+    } else {
+        ResetBtnToMemo();
+        storeIfChanged(&GameStates::getHintValue, &GameStates::setHintValue, 0);
+    }
+}
+
+void SDPlayScene::ResetBtnToDefault()
+{
+    for (int digit = 1; digit <= 9; ++digit)
+        setButtonImage(digit, kPlainButton);
+    storeIfChanged(&GameStates::getHintValue, &GameStates::setHintValue, 0);
+}
+
+void SDPlayScene::ResetBtnToMemo()
+{
+    bool noted[10] = {};
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentRow() != selectRow || memo->getcurrentCol() != selectCol)
+            continue;
+        for (int note : memo->notes)
+            noted[note] = true;
+    }
+    for (int digit = 1; digit <= 9; ++digit)
+        setButtonImage(digit, noted[digit] ? kNotedButton : kPlainButton);
+}
+
+void SDPlayScene::setButtonImage(int digit, const char* prefix)
+{
+    engine::MenuItemSprite* button = digitButtons[digit - 1].get();
+    if (button == nullptr)
+        return;
+    const std::string key = prefix + std::string(kDigitWords[digit - 1]);
+    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
+    const auto* current = static_cast<engine::Sprite*>(button->getNormalImage());
+    if (frame != nullptr && current != nullptr && current->getDisplayName() == frame->getText())
+        return;
+    if (engine::Sprite* image = spriteOf(key))
+        button->setNormalImage(image);
+}
+
+void SDPlayScene::BtnActions(int digit)
+{
+    const engine::CallSelector disablers[9] = {engine::callSelector(&SDPlayScene::DisableBtnOne),
+        engine::callSelector(&SDPlayScene::DisableBtnTwo), engine::callSelector(&SDPlayScene::DisableBtnThree),
+        engine::callSelector(&SDPlayScene::DisableBtnFour), engine::callSelector(&SDPlayScene::DisableBtnFive),
+        engine::callSelector(&SDPlayScene::DisableBtnSix), engine::callSelector(&SDPlayScene::DisableBtnSeven),
+        engine::callSelector(&SDPlayScene::DisableBtnEight), engine::callSelector(&SDPlayScene::DisableBtnNine)};
+    if (engine::MenuItemSprite* button = digitButtons[digit - 1].get()) {
+        button->runAction(engine::Sequence::create({
+            engine::MoveTo::create(kCompletedDigits[digit - 1].flySeconds, {48.0f * digit, 250}),
+            engine::CallFunc::create(this, disablers[digit - 1]),
+        }));
+    }
+    std::invoke(kCompletedDigits[digit - 1].setComplete, states(), true);
+}
+
+void SDPlayScene::DisableBtnOne() { disableBtn(1); }
+void SDPlayScene::DisableBtnTwo() { disableBtn(2); }
+void SDPlayScene::DisableBtnThree() { disableBtn(3); }
+void SDPlayScene::DisableBtnFour() { disableBtn(4); }
+void SDPlayScene::DisableBtnFive() { disableBtn(5); }
+void SDPlayScene::DisableBtnSix() { disableBtn(6); }
+void SDPlayScene::DisableBtnSeven() { disableBtn(7); }
+void SDPlayScene::DisableBtnEight() { disableBtn(8); }
+void SDPlayScene::DisableBtnNine() { disableBtn(9); }
+
+void SDPlayScene::disableBtn(int digit)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    if (digitButtons[digit - 1])
+        digitButtons[digit - 1]->setVisible(false);
+    states().setIsValueFinished(false);
+}
+
+void SDPlayScene::selectCell(int row, int col, int value)
+{
+    selectRow = row;
+    selectCol = col;
+    storeIfChanged(&GameStates::getSelectRow, &GameStates::setSelectRow, row);
+    storeIfChanged(&GameStates::getSelectCol, &GameStates::setSelectCol, col);
+    setSelectedValue(value);
+}
+
+void SDPlayScene::setSelectedValue(int value)
+{
+    selectValue = value;
+    storeIfChanged(&GameStates::getSelectValue, &GameStates::setSelectValue, value);
+}
+
+bool SDPlayScene::hasSelection() const { return onBoard(selectRow) && onBoard(selectCol); }
+
+void SDPlayScene::setHintTimes(int hints)
+{
+    hintsLeft = hints;
+    states().setHintTimes(hints);
+}
+
+SDMemo* SDPlayScene::memoAt(int row, int col) const
+{
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentRow() == row && memo->getcurrentCol() == col)
+            return memo;
+    }
+    return nullptr;
+}
+
+void SDPlayScene::dropMemo(SDMemo* memo)
+{
+    const engine::RefPtr<SDMemo> keep(memo);
+    memo->getLabel()->removeFromParent();
+    memoArray->remove(memo);
+}
+
+void SDPlayScene::addHighlight(int row, int col, int tag, int zOrder)
+{
+    engine::Sprite* highlight = spriteOf("play_scene_selected");
+    if (highlight == nullptr)
+        return;
+    highlight->setAnchorPoint({0, 0});
+    highlight->setPosition(12.0f + 49 * col, 639.0f - 49 * row);
+    boardLayer->addChild(highlight, zOrder, tag);
+}
+
+void SDPlayScene::addHighlightsOfValue(int value)
+{
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (boardGrid.cells[row][col] == value)
+                addHighlight(row, col, selectedTagCount++, 0);
+        }
+    }
+}
+
+void SDPlayScene::removeCountedHighlights()
+{
+    // One pass over the children rather than one search per tag handed out.
+    const auto& children = boardLayer->getChildren();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        const int tag = children[i]->getTag();
+        if (tag >= kFirstCountedTag && tag < selectedTagCount)
+            boardLayer->removeChild(children[i].get());
+    }
+}
+
+void SDPlayScene::removeSingleHighlight()
+{
+    if (engine::Node* highlight = boardLayer->getChildByTag(kSingleHighlightTag))
+        boardLayer->removeChild(highlight);
+}
+
+void SDPlayScene::showGuides(int row, int col)
+{
+    if (verticalGuide) {
+        if (verticalGuide->getParent() == nullptr)
+            boardLayer->addChild(verticalGuide.get(), kGuideZOrder);
+        verticalGuide->setAnchorPoint({0, 1});
+        verticalGuide->setPosition(7.0f + 49 * col, 703);
+    }
+    if (horizontalGuide) {
+        if (horizontalGuide->getParent() == nullptr)
+            boardLayer->addChild(horizontalGuide.get(), kGuideZOrder);
+        horizontalGuide->setAnchorPoint({0, 0});
+        horizontalGuide->setPosition(11, 639.0f - 49 * row);
+    }
+}
+
+void SDPlayScene::removeGuides()
+{
+    if (verticalGuide)
+        verticalGuide->removeFromParent();
+    if (horizontalGuide)
+        horizontalGuide->removeFromParent();
+}
+
+const char* SDPlayScene::GetValueImageName(int digit) { return SDSudokuCell::GetValueImageName(digit); }
+
+void SDPlayScene::checkValidation(int digit)
+{
+    isInputReady = false;
+    isHintCharged = true;
+    if (selectValue != 0 || !hasSelection()) {
+        sound().playMissStep();
+        isInputReady = true;
+        return;
+    }
+    ENGINE_LOG_DEBUG("enter the check validation!!!!!!!!!!!!!");
+    const int row = selectRow;
+    const int col = selectCol;
+    if (puzzleEngine.checkValidation(boardGrid, row, col, digit) == 1)
+        placeRightDigit(digit, row, col);
+    else
+        placeWrongDigit(digit, row, col);
+}
+
+void SDPlayScene::placeRightDigit(int digit, int row, int col)
+{
+    sound().playFillOK();
+    isInputReady = true;
+    boardGrid.cells[row][col] = digit;
+    config().lastPlacedValue = digit;
+    if (engine::ParticleSystem* fire = engine::ParticleSystem::create("sudokuFire.plist")) {
+        fire->setPosition(cellCentre(row, col));
+        fire->setAutoRemoveOnFinish(true);
+        fire->setBlendAdditive(false);
+        addChild(fire, 1);
+    }
+    config().scoreGain = states().getScoreBase() * digit;
+    showScoreGain(row, col);
+    setScore(config().currentScore + config().scoreGain);
+    if (SDSudokuCell* cell = cellArray[row * 9 + col].get())
+        cell->AddvalueSprite(digit);
+    setSelectedValue(digit);
+    config().setIsSelectCellNull(false);
+    removeGuides();
+    flipFinishedUnits(row, col);
+
+    if (states().getIssAutoSelect()) {
+        addHighlightsOfValue(digit);
+    } else {
+        removeSingleHighlight();
+        removeGuides();
+        addHighlight(row, col, kSingleHighlightTag, 1);
+    }
+    storeIfChanged(&GameStates::getHintValue, &GameStates::setHintValue, 0);
+    if (states().getIsAutoRemove()) {
+        removeDigitFromNotes(digit, row, col);
+    } else if (SDMemo* own = memoAt(row, col)) {
+        dropMemo(own);
+    }
+}
+
+void SDPlayScene::showScoreGain(int row, int col)
+{
+    if (!scoreGainLabel) {
+        scoreGainLabel = label(30, kBlack);
+        addChild(scoreGainLabel.get(), 20);
+    }
+    scoreGainLabel->stopAllActions();
+    scoreGainLabel->setOpacity(255);
+    scoreGainLabel->setString(formatted("+%d", config().scoreGain));
+    scoreGainLabel->setPosition(43.0f + 49 * col, 675.0f - 49 * row);
+    scoreGainLabel->runAction(engine::MoveTo::create(1.0f, {39.0f + 49 * col, 782.0f - 49 * row}));
+    scoreGainLabel->runAction(engine::FadeOut::create(1.5f));
+}
+
+void SDPlayScene::setScore(int score)
+{
+    config().currentScore = score;
+    scoreLabel->setString(formatted("%d", score));
+}
+
+void SDPlayScene::flipFinishedUnits(int row, int col)
+{
+    Config& flags = config();
+    const int bonus = 11 * states().getScoreBase();
+    bool rowFull = true;
+    bool colFull = true;
+    for (int i = 0; i < 9; ++i) {
+        rowFull = rowFull && boardGrid.cells[row][i] != 0;
+        colFull = colFull && boardGrid.cells[i][col] != 0;
+    }
+    flags.isRowFinished = rowFull;
+    flags.isColFinished = colFull;
+    if (rowFull) {
+        flags.setCellFinishedRow(row);
+        sound().playFillPlaying();
+        setScore(flags.currentScore + bonus);
+        for (int c = 0; c < 9; ++c) {
+            if (cellArray[row * 9 + c])
+                cellArray[row * 9 + c]->Flip();
+        }
+    }
+    if (colFull) {
+        flags.setCellFinishedCol(col);
+        sound().playFillPlaying();
+        setScore(flags.currentScore + bonus);
+        for (int r = 0; r < 9; ++r) {
+            if (cellArray[r * 9 + col])
+                cellArray[r * 9 + col]->Flip();
+        }
+    }
+    const int firstRow = row - row % 3;
+    const int firstCol = col - col % 3;
+    bool boxFull = true;
+    for (int i = 0; i < 9; ++i)
+        boxFull = boxFull && boardGrid.cells[firstRow + i / 3][firstCol + i % 3] != 0;
+    flags.isBoxFinished = boxFull;
+    if (!boxFull)
+        return;
+    sound().playFillPlaying();
+    flags.setCellFinishedRowStart(firstRow);
+    flags.setCellFinishedColStart(firstCol);
+    setScore(flags.currentScore + bonus);
+    for (int i = 0; i < 9; ++i) {
+        if (SDSudokuCell* cell = cellArray[(firstRow + i / 3) * 9 + firstCol + i % 3].get())
+            cell->Flip();
+    }
+}
+
+void SDPlayScene::removeDigitFromNotes(int digit, int row, int col)
+{
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentRow() == row) {
+            ENGINE_LOG_DEBUG("get SDMemo's hang:%d", memo->getcurrentRow());
+            memo->notes.remove(digit);
+        }
+    }
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentCol() == col) {
+            ENGINE_LOG_DEBUG("get SDMemo's lie:%d", memo->getcurrentCol());
+            memo->notes.remove(digit);
+        }
+    }
+    while (SDMemo* own = memoAt(row, col))
+        dropMemo(own);
+    for (engine::Ref* record : *memoArray) {
+        auto* memo = static_cast<SDMemo*>(record);
+        if (memo->getcurrentRow() / 3 == row / 3 && memo->getcurrentCol() / 3 == col / 3)
+            memo->notes.remove(digit);
+    }
+    DrawMemo();
+}
+
+void SDPlayScene::placeWrongDigit(int digit, int row, int col)
+{
+    sound().playMissOne();
+    PlayFailParticle(digit, row, col);
+    const int penalty = states().getScoreBase() * digit;
+    setScore(config().currentScore - penalty);
+    if (config().currentScore < 0)
+        setScore(0);
+    const int mistakes = ++config().mistakeCount;
+    if (mistakes <= kSkullHeads)
+        addSkullHead(mistakes - 1, true);
+    else
+        showSkullCount(mistakes);
+}
+
+void SDPlayScene::addSkullHead(int index, bool grow)
+{
+    engine::Sprite* head = spriteOf("play_scene_kuloutou");
+    if (head == nullptr)
+        return;
+    head->setPosition(positionOf(("playscene_kuloutou_" + std::to_string(index + 1)).c_str()));
+    boardLayer->addChild(head);
+    skullHeads[index] = head;
+    if (!grow)
+        return;
+    head->setScale(0.1f);
+    head->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.5f), engine::ScaleTo::create(0.2f, 1.0f)}));
+}
+
+void SDPlayScene::showSkullCount(int mistakes)
+{
+    for (auto& head : skullHeads) {
+        if (head)
+            head->removeFromParent();
+        head.reset();
+    }
+    if (skullSprite && skullSprite->getParent() == nullptr) {
+        skullSprite->setPosition(positionOf("playscene_kulou"));
+        boardLayer->addChild(skullSprite.get());
+    }
+    if (mistakeLabel->getParent() == nullptr) {
+        mistakeLabel->setPosition(positionOf("playscene_kuloucount_label"));
+        addChild(mistakeLabel.get(), 2);
+    }
+    mistakeLabel->setString(formatted("%d", mistakes));
+}
+
+void SDPlayScene::PlayFailParticle(int digit, int row, int col)
+{
+    auto* grow = engine::ScaleTo::create(0.8f, 1.1f);
+    auto* pause = engine::DelayTime::create(0.08f);
+    const char* frame = GetValueImageName(digit);
+    wrongValueSprite = frame != nullptr ? engine::Sprite::createWithSpriteFrameName(frame) : nullptr;
+    // The input block ends with this sequence, so it runs even without the picture.
+    engine::Node* timer = this;
+    if (wrongValueSprite) {
+        wrongValueSprite->setColor(kWrongDigitRed);
+        wrongValueSprite->setScale(0.2f);
+        wrongValueSprite->setAnchorPoint({0.5f, 0.5f});
+        wrongValueSprite->setPosition(cellCentre(row, col));
+        boardLayer->addChild(wrongValueSprite.get(), 0);
+        timer = wrongValueSprite.get();
+    }
+    timer->runAction(engine::Sequence::create(
+        {grow, pause, engine::CallFunc::create(this, engine::callSelector(&SDPlayScene::AddParticle)),
+            engine::CallFunc::create(this, engine::callSelector(&SDPlayScene::SetIsPlayParticle))}));
+
+    wrongNumberSprite = spriteOf("play_scene_wrongnumber");
+    if (wrongNumberSprite) {
+        wrongNumberSprite->setScale(0.1f);
+        wrongNumberSprite->setPosition(kWrongNumberPosition);
+        boardLayer->addChild(wrongNumberSprite.get());
+        wrongNumberSprite->runAction(engine::Sequence::create({grow->clone(), pause->clone()}));
+    }
+}
+
+void SDPlayScene::AddParticle()
+{
+    // Without cleanup: the sequence calling this goes on to lift the input block.
+    if (wrongValueSprite)
+        wrongValueSprite->removeFromParent(false);
+    if (wrongNumberSprite)
+        wrongNumberSprite->removeFromParent(false);
+    if (!hasSelection())
+        return;
+    if (engine::ParticleSystem* blom = engine::ParticleSystem::create("sudokuBlom.plist")) {
+        blom->setPosition(cellCentre(selectRow, selectCol));
+        blom->setAutoRemoveOnFinish(true);
+        blom->setBlendAdditive(false);
+        addChild(blom, 10);
+    }
+}
+
+void SDPlayScene::SetIsPlayParticle() { isInputReady = true; }
+
+void SDPlayScene::SearchCallBack(engine::Ref*)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    if (!isSceneActive) {
+        sound().playMissStep();
+        return;
+    }
+    if (selectValue != 0 || !hasSelection() || hintsLeft <= 0)
+        return;
+    int hints = hintsLeft;
+    if (isHintCharged) {
+        --hints;
+        isHintCharged = false;
+    }
+    setHintTimes(hints);
+    if (hints > 0)
+        hintTimesLabel->setString(formatted("X%d", hints));
+    const int hint = puzzleEngine.CompleteGridFromGridByOrder(boardGrid).cells[selectRow][selectCol];
+    states().setHintValue(hint);
+    if (hint >= 1 && hint <= 9)
+        setButtonImage(hint, kHintedButton);
+    if (hints > 0)
+        return;
+    if (noHintSprite && noHintSprite->getParent() == nullptr) {
+        noHintSprite->setPosition(kNoHintPosition);
+        addChild(noHintSprite.get(), 1);
+    }
+    hintTimesLabel->setString(formatted("X%d", hints));
+    hintTimesLabel->setColor(kHintsGrey);
+    if (magnifierButton)
+        magnifierButton->setVisible(false);
+}
+
+void SDPlayScene::updateTime(float)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    ENGINE_LOG_DEBUG("enter the updateTime");
+    ++decaySeconds;
+    ++glowSeconds;
+    ++clockTotalSeconds;
+    ++clockSecond;
+    ENGINE_LOG_DEBUG("time second:%d", clockSecond);
+    if (clockSecond == 60) {
+        ++clockMinute;
+        clockSecond = 0;
+        ENGINE_LOG_DEBUG("time minute:%d", clockMinute);
+    }
+    if (clockMinute == 60) {
+        ++clockHour;
+        clockMinute = 0;
+        ENGINE_LOG_DEBUG("time hour:%d", clockHour);
+    }
+    if (states().getIsDisplayTime())
+        showClock();
+    if (states().getgameState() != kGameStatePlaying)
+        return;
+    decayScoreBase();
+    config().hintGlowSeconds = glowSeconds;
+    glowMagnifier();
+}
+
+void SDPlayScene::showClock()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", clockHour, clockMinute, clockSecond);
+    timeLabel->setString(text);
+}
+
+void SDPlayScene::decayScoreBase()
+{
+    Config& flags = config();
+    flags.setPassedTime34(decaySeconds);
+    if (flags.getPassedTime34() % kDecayPeriodSeconds != 0)
+        return;
+    ENGINE_LOG_DEBUG("updatetiem:1");
+    const int scoreBase = states().getScoreBase();
+    if (scoreBase > 1) {
+        states().setScoreBase(scoreBase - 1);
+        scoreBaseLabel->setString(formatted("x%d", scoreBase - 1));
+        flags.setIsScoreBaseChange(true);
+        auto* swell = engine::ScaleBy::create(0.4f, 1.3f);
+        scoreBaseLabel->runAction(engine::Sequence::create({swell, swell->reverse()}));
+        ENGINE_LOG_INFO("basescore changed:%d", scoreBase - 1);
+    }
+    flags.setPassedTime34(0);
+}
+
+void SDPlayScene::glowMagnifier()
+{
+    if (hintsLeft < 1 || !isFillMode || config().hintGlowSeconds <= kGlowAfterSeconds)
+        return;
+    ENGINE_LOG_DEBUG("updatetiem:Hint");
+    if (!magnifyGlowSprite) {
+        magnifyGlowSprite = spriteOf("play_scene_magnifyBright");
+        if (magnifyGlowSprite) {
+            magnifyGlowSprite->setScale(0.4f);
+            magnifyGlowSprite->setPosition(positionOf("playscene_magnifybright"));
+        }
+    }
+    if (shows(magnifyGlowSprite.get())) {
+        auto* pulse = engine::ScaleBy::create(1.1f, 2.6f);
+        magnifyGlowSprite->runAction(engine::Sequence::create(
+            {pulse, pulse->reverse(), pulse->clone(), pulse->reverse(), pulse->clone(), pulse->reverse()}));
+    } else if (magnifyGlowSprite) {
+        boardLayer->addChild(magnifyGlowSprite.get(), 0);
+    }
+    glowSeconds = 0;
+}
+
+void SDPlayScene::update(float)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    placeContinuedGuides();
+    updateMagnifier();
+    if (config().lastPlacedValue != 0)
+        handlePlacedValue();
+    if (states().getgameState() == kGameStatePlaying && config().getIsBeginLight())
+        runLightSweep();
+    if (states().getgameState() == kGameStateOver && !states().getIsValueFinished())
+        openGameOver();
+}
+
+void SDPlayScene::placeContinuedGuides()
+{
+    if (!isContinuedGame || selectValue != 0 || !hasSelection())
+        return;
+    if (verticalGuide && !shows(verticalGuide.get())) {
+        boardLayer->addChild(verticalGuide.get(), kGuideZOrder);
+        verticalGuide->setAnchorPoint({0, 1});
+        ENGINE_LOG_DEBUG("update:add vertical and setpostion");
+    }
+    if (verticalGuide)
+        verticalGuide->setPosition(7.0f + 49 * selectCol, 703);
+    if (horizontalGuide && !shows(horizontalGuide.get())) {
+        boardLayer->addChild(horizontalGuide.get(), kGuideZOrder);
+        horizontalGuide->setAnchorPoint({0, 0});
+        ENGINE_LOG_DEBUG("update:add horizontal and setpostion");
+    }
+    if (horizontalGuide)
+        horizontalGuide->setPosition(11, 639.0f - 49 * selectRow);
+}
+
+void SDPlayScene::updateMagnifier()
+{
+    const bool available = isFillMode && selectValue == 0 && hintsLeft != 0;
+    if (available) {
+        if (magnifierButton && !magnifierButton->isVisible()) {
+            magnifierButton->setVisible(true);
+            hintTimesLabel->setColor(kHintsYellow);
+            ENGINE_LOG_DEBUG("update:BtnSearch set  visible");
+        }
+        if (shows(noHintSprite.get())) {
+            ENGINE_LOG_DEBUG("update: remove visalbe search sprite");
+            noHintSprite->removeFromParent();
+        }
+        return;
+    }
+    if (noHintSprite && !shows(noHintSprite.get())) {
+        noHintSprite->setPosition(kNoHintPosition);
+        addChild(noHintSprite.get(), 1);
+        hintTimesLabel->setColor(kHintsGrey);
+        ENGINE_LOG_DEBUG("update: visable search added");
+    }
+    if (magnifierButton && magnifierButton->isVisible()) {
+        magnifierButton->setVisible(false);
+        ENGINE_LOG_DEBUG("update:BtnSearch set not visible");
+    }
+}
+
+void SDPlayScene::handlePlacedValue()
+{
+    Config& flags = config();
+    ENGINE_LOG_DEBUG("update: enterint the field that remove the complete button");
+    states().setIsValueFinished(false);
+    int copies = 0;
+    for (const auto& row : boardGrid.cells) {
+        for (int value : row)
+            copies += value == flags.lastPlacedValue ? 1 : 0;
+    }
+    if (copies == 9) {
+        BtnActions(flags.lastPlacedValue);
+        states().setIsValueFinished(true);
+    }
+    if (isBoardFull()) {
+        ENGINE_LOG_INFO("game over!");
+        storeIfChanged(&GameStates::getIsContinue, &GameStates::setIsContinue, false);
+        isContinuedGame = false;
+        HandleGameOver();
+    }
+    flags.lastPlacedValue = 0;
+}
+
+bool SDPlayScene::isBoardFull() const
+{
+    bool full = true;
+    for (const auto& row : boardGrid.cells) {
+        if (std::find(std::begin(row), std::end(row), 0) != std::end(row)) {
+            ENGINE_LOG_DEBUG("game don't over");
+            full = false;
+        }
+    }
+    return full;
+}
+
+void SDPlayScene::HandleGameOver() { GameResultRecorder::record(states(), config(), clockTotalSeconds); }
+
+void SDPlayScene::runLightSweep()
+{
+    Config& flags = config();
+    ENGINE_LOG_DEBUG("entering the guang zhao!!! ");
+    const int diagonal = flags.getshowLightIndex();
+    for (int row = 0; row <= std::min(diagonal, 8); ++row) {
+        const int col = diagonal - row;
+        if (!onBoard(col) || !lightSprites[row][col])
+            continue;
+        SDLightSprite* light = lightSprites[row][col].get();
+        light->setPosition(39.0f + 49 * col, 675.0f - 49 * row);
+        if (shows(light)) {
+            light->removeFromParent();
+            lightSprites[row][col].reset();
+        } else {
+            addChild(light, kLightZOrder);
+        }
+    }
+    int frame = flags.getshowLightLoopIndex() + 1;
+    if (frame == 3) {
+        flags.setshowLightIndex(diagonal + 1);
+        frame = 0;
+    }
+    flags.setshowLightLoopIndex(frame);
+    if (flags.getshowLightIndex() > 17) {
+        flags.setIsBeginLight(false);
+        ENGINE_LOG_INFO("update:guang zhao  complete!!!");
+        flags.setshowLightIndex(0);
+    }
+}
+
+void SDPlayScene::openGameOver()
+{
+    ENGINE_LOG_INFO("game over and  enter the gameover page");
+    unscheduleUpdate();
+    engine::Director::instance().replaceScene(SDGameOverScene::createScene());
+}
+
+void SDPlayScene::ClickBtnBack(engine::Ref*)
+{
+    const GameDataMananger::SaveBatch saveOnce;
+    if (!isSceneActive) {
+        ENGINE_LOG_INFO("back return");
+        return;
+    }
+    isSceneActive = false;
+    unscheduleUpdate();
+    unschedule(engine::scheduleSelector(&SDPlayScene::updateTime));
+    config().setIsBeginLight(false);
+    sound().playBtnClickSound();
+    if (states().getgameState() == kGameStateOver) {
+        // The result is recorded already; a saved full board could never end.
+        ENGINE_LOG_INFO("back on a finished board: the gameover page at once");
+        states().setIsValueFinished(false);
+        engine::Director::instance().replaceScene(SDGameOverScene::createScene());
+        return;
+    }
+    saveAndLeave();
+}
+
+void SDPlayScene::saveAndLeave()
+{
+    GameStates& record = states();
+    record.setGameScore(config().currentScore);
+    record.setFillFailTime(config().mistakeCount);
+    GameDataMananger::sharedGameDataMananger()->setIntegerForKey("game_state", record.getgameState());
+    record.settimeSecond(clockSecond);
+    record.settimeSecondTotal(clockTotalSeconds);
+    record.settimeMinute(clockMinute);
+    record.settimeHour(clockHour);
+    record.SaveGameData(boardGrid);
+    record.SaveMemoData(memoArray.get());
+    emptyCaches();
+    ENGINE_LOG_INFO("game enter the select page and save the game data");
+    engine::Director::instance().replaceScene(SDSelectScene::scene());
+    record.setIsContinue(true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "persistence/GameStates.h"
+
+// Difficulty index of the score lists and the host's leaderboard; based on
+// int so that an index outside the four stays a valid value.
+enum GameMode : int {
+    GAMEMODE_EASY = 0,
+    GAMEMODE_MEDIUM = 1,
+    GAMEMODE_HARD = 2,
+    GAMEMODE_EXPERT = 3,
+};
+
+// The index of a stored mode number (MODENO_*); nothing for any other number.
+constexpr std::optional<GameMode> gameModeForModeNo(int modeNo)
+{
+    switch (modeNo) {
+    case MODENO_EASY:
+        return GAMEMODE_EASY;
+    case MODENO_MEDIUM:
+        return GAMEMODE_MEDIUM;
+    case MODENO_HARD:
+        return GAMEMODE_HARD;
+    case MODENO_EXPERT:
+        return GAMEMODE_EXPERT;
+    default:
+        return std::nullopt;
+    }
+}
