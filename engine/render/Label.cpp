@@ -108,19 +108,19 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                     TextAlignment horizontal, VerticalTextAlignment vertical)
+    TextAlignment horizontal, VerticalTextAlignment vertical)
 {
     return autoreleased(new Label(text, fontName, fontSize, dimensions, horizontal, vertical));
 }
 
 Label::Label(std::string text, std::string fontName, float fontSize, Size dimensions, TextAlignment horizontal,
-             VerticalTextAlignment vertical)
-    : text_(std::move(text)),
-      fontName_(std::move(fontName)),
-      fontSize_(fontSize),
-      dimensions_(dimensions),
-      horizontal_(horizontal),
-      vertical_(vertical)
+    VerticalTextAlignment vertical)
+    : text_(std::move(text))
+    , fontName_(std::move(fontName))
+    , fontSize_(fontSize)
+    , dimensions_(dimensions)
+    , horizontal_(horizontal)
+    , vertical_(vertical)
 {
     setAnchorPoint({0.5f, 0.5f});
     layout();
@@ -184,12 +184,22 @@ void Label::layout()
     if (face != nullptr) {
         lineHeight_ = static_cast<float>(face->lineHeight());
         breakIntoLines(*face);
+        // Lines that overflow a fixed box come closer together rather than
+        // lose the first or last to the box's edge; the glyphs themselves
+        // need about four fifths of the font's line height.
+        const float naturalHeight = lineHeight_;
+        if (dimensions_.height > 0 && lines_.size() > 1) {
+            const float fitting = dimensions_.height / static_cast<float>(lines_.size());
+            lineHeight_ = std::max(std::min(naturalHeight, fitting), naturalHeight * 0.8f);
+        }
         for (const Line& line : lines_)
             textSize_.width = std::max(textSize_.width, line.width);
-        textSize_.height = lineHeight_ * static_cast<float>(lines_.size());
+        // The last line keeps its full height, so the block centres on its ink.
+        if (!lines_.empty())
+            textSize_.height = lineHeight_ * static_cast<float>(lines_.size() - 1) + naturalHeight;
     }
     Node::setContentSize({dimensions_.width > 0 ? dimensions_.width : textSize_.width,
-                          dimensions_.height > 0 ? dimensions_.height : textSize_.height});
+        dimensions_.height > 0 ? dimensions_.height : textSize_.height});
 }
 
 void Label::breakIntoLines(const FontFace& face)
@@ -281,8 +291,8 @@ void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
     // The picture is whole pixels; pin its top edge to the content's top.
     const TextureQuad quad{Rect{{0, 0}, size}, false, Rect{{0, getContentSize().height - size.height}, size}};
     const Color3B color = getColor();
-    canvas.drawTexture(*texture_, quad, nodeToWorld, Color4B{color.r, color.g, color.b, getOpacity()},
-                       BlendMode::Normal);
+    canvas.drawTexture(
+        *texture_, quad, nodeToWorld, Color4B{color.r, color.g, color.b, getOpacity()}, BlendMode::Normal);
 }
 
 } // namespace engine

@@ -193,6 +193,19 @@ TEST_F(LabelTest, NarrowDimensionsWrapWordsIntoMoreLines)
     EXPECT_LE(narrowInk.maxX, 266);
 }
 
+TEST_F(LabelTest, LinesTooTallForTheirBoxComeCloserInsteadOfBeingCut)
+{
+    // Three lines of notes in the board's 54 x 54 note box, centred at (240, 400):
+    // pixels 373..426 down.
+    Label* notes = Label::create("123\n456\n789", "Arial", 19, Size{54, 54}, TextAlignment::Center,
+                                 VerticalTextAlignment::Center);
+    notes->setPosition(240, 400);
+    const Ink ink = inkOf(draw(notes));
+    EXPECT_GT(ink.minY, 373) << "the first line keeps its top";
+    EXPECT_LT(ink.maxY, 426) << "the last line keeps its bottom";
+    EXPECT_GT(ink.height(), 40) << "three lines, not one";
+}
+
 TEST_F(LabelTest, WordsWiderThanTheBoxBreakBetweenCharacters)
 {
     for (const std::string word : {"abcdefghijklmnopqrstuvwxyz", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
