@@ -124,12 +124,13 @@ double worst(const std::vector<double>& samples)
     return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
 }
 
-double median(std::vector<double> samples)
+double percentile(std::vector<double> samples, double fraction)
 {
     if (samples.empty())
         return 0;
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
+    const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * double(samples.size() - 1));
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at;
 }
 
 void BM_PlaySceneWholeEasyGame(benchmark::State& state)
@@ -186,12 +187,12 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["slowest_handler_ms"] = worst(replay.handlers);
-    state.counters["median_handler_ms"] = median(replay.handlers);
-    state.counters["slowest_logic_frame_ms"] = worst(replay.logicFrames);
-    state.counters["median_logic_frame_ms"] = median(replay.logicFrames);
-    state.counters["slowest_frame_with_drawing_ms"] = worst(replay.wholeFrames);
-    state.counters["median_frame_with_drawing_ms"] = median(replay.wholeFrames);
+    for (const auto& [name, samples] : {std::pair{"handler", &replay.handlers}, {"logic_frame", &replay.logicFrames},
+             {"frame_with_drawing", &replay.wholeFrames}}) {
+        state.counters[std::string(name) + "_median_ms"] = percentile(*samples, 0.5);
+        state.counters[std::string(name) + "_p99_ms"] = percentile(*samples, 0.99);
+        state.counters[std::string(name) + "_max_ms"] = worst(*samples);
+    }
     state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;
     engine::FileUtils::instance().setResourceDirectory("");
     fs::remove_all(data);
