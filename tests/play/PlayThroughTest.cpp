@@ -1,89 +1,35 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <memory>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/DesktopHost.h"
-#include "app/GameApp.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/String.h"
+#include "PlaySceneTestSupport.h"
 #include "engine/render/Label.h"
-#include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
-#include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
 #include "play/SDPlayScene.h"
-#include "puzzle/Random.h"
-#include "puzzle/Sudoku.h"
-#include "resources/ResourceManager.h"
+#include "puzzle/SudokuGrid.h"
 #include "scenes/SDGameOverScene.h"
 #include "scenes/SDSelectScene.h"
 
 // Whole games through the screens, as a player taps them: the selection, the
 // board and its digit buttons, the game over scene, leaving and continuing.
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+using playtest::buttonKey;
+using playtest::cellCentre;
+using playtest::emptyCells;
+using playtest::frameOf;
+using playtest::notePosition;
+using playtest::positionOf;
+using playtest::running;
+using playtest::solved;
+
 constexpr engine::Color3B kRed{255, 0, 0};
 constexpr int kEasyScoreBase = 20;
 constexpr int kMediumScoreBase = 28;
-
-engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
-
-engine::Point positionOf(const std::string& key)
-{
-    return ResourceManager::defaultResourceManager()->getItemPosition(key);
-}
-
-std::string frameOf(const std::string& key)
-{
-    const engine::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
-    return name != nullptr ? name->getText() : std::string();
-}
-
-bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; }
-
-template <class Screen> Screen* running()
-{
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (scene == nullptr)
-        return nullptr;
-    for (const auto& child : scene->getChildren()) {
-        if (auto* screen = dynamic_cast<Screen*>(child.get()))
-            return screen;
-    }
-    return nullptr;
-}
-
-SudokuGrid solved(const SudokuGrid& puzzle)
-{
-    const auto completion = Sudoku(puzzle, Random()).CalulateSudoKuByOrder();
-    return completion ? completion->getGrid() : puzzle;
-}
-
-std::vector<std::pair<int, int>> emptyCells(const SudokuGrid& board)
-{
-    std::vector<std::pair<int, int>> cells;
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            if (board.cells[row][col] == 0)
-                cells.emplace_back(row, col);
-        }
-    }
-    return cells;
-}
 
 // Digits the cell's row, column and box already hold: wrong there for sure.
 std::vector<int> clashingDigits(const SudokuGrid& board, int row, int col)
@@ -121,46 +67,9 @@ int finishedUnits(const SudokuGrid& board, int row, int col)
     return int(rowFull) + int(colFull) + int(boxFull);
 }
 
-class PlayThroughTest : public ::testing::Test {
+class PlayThroughTest : public playtest::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        dataDir_ = fs::temp_directory_path() / ("playthrough-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dataDir_);
-        engine::FileUtils::instance().setWritablePath(dataDir_.string());
-        engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
-        ResourceManager::purge();
-        launch();
-    }
-    void TearDown() override
-    {
-        // The scenes go before the application they reach.
-        engine::Director::instance().reset();
-        app_.reset();
-        GameDataMananger::resetShared();
-        engine::FileUtils::instance().setResourceDirectory("");
-        fs::remove_all(dataDir_);
-    }
-    void launch()
-    {
-        app_ = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
-        ASSERT_TRUE(app_->applicationDidFinishLaunching());
-        driver_.step();
-    }
-    // Quits and starts again on the same data.
-    void relaunch()
-    {
-        engine::Director::instance().reset();
-        app_.reset();
-        GameDataMananger::resetShared();
-        launch();
-    }
-
-    GameStates& states() { return *app_->getGameStates(); }
-    Config& config() { return *app_->getConfig(); }
-
     void openSelection() { driver_.runScene(SDSelectScene::scene()); }
-    void tapKey(const std::string& key) { driver_.tap(positionOf(key)); }
     // A selection button, then the pen's slide and the scene change.
     void choose(const std::string& key)
     {
@@ -168,50 +77,6 @@ protected:
         driver_.advance(0.5);
     }
 
-    // The digits the cells show.
-    SudokuGrid shownBoard() const
-    {
-        SudokuGrid board;
-        for (int digit = 1; digit <= 9; ++digit) {
-            const std::string frame = frameOf("play_scene_value_" + std::to_string(digit));
-            for (engine::Node* node : spritesOf(frame)) {
-                const engine::Size size = node->getContentSize();
-                const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-                const int row = static_cast<int>(std::lround((670 - centre.y) / 49));
-                const int col = static_cast<int>(std::lround((centre.x - 43) / 49));
-                if (row >= 0 && row < 9 && col >= 0 && col < 9 && near(centre, cellCentre(row, col)))
-                    board.cells[row][col] = digit;
-            }
-        }
-        return board;
-    }
-    std::vector<engine::Node*> spritesOf(const std::string& frame) const
-    {
-        return driver_.findAll([&](engine::Node* node) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            return sprite != nullptr && sprite->getDisplayName() == frame && engine::TestDriver::isShown(sprite);
-        });
-    }
-    std::vector<engine::Point> spritePositions(const std::string& key) const
-    {
-        std::vector<engine::Point> positions;
-        for (engine::Node* node : spritesOf(frameOf(key)))
-            positions.push_back(node->getPosition());
-        return positions;
-    }
-    engine::Label* labelAt(engine::Point position) const
-    {
-        auto found = driver_.findAll([&](engine::Node* node) {
-            auto* label = dynamic_cast<engine::Label*>(node);
-            return label != nullptr && near(label->getPosition(), position) && engine::TestDriver::isShown(label);
-        });
-        return found.empty() ? nullptr : static_cast<engine::Label*>(found.front());
-    }
-    std::string textAt(engine::Point position) const
-    {
-        const engine::Label* label = labelAt(position);
-        return label != nullptr ? label->getString() : "<no label>";
-    }
     bool lastEffectIs(const std::string& key) const
     {
         const auto effects = driver_.playedEffects();
@@ -233,7 +98,7 @@ protected:
     void enter(int row, int col, int digit)
     {
         ASSERT_TRUE(select(row, col)) << "cell " << row << "," << col;
-        tapKey(std::string("playscene_btn_") + kDigitWords[digit - 1]);
+        tapKey(buttonKey(digit));
     }
     // Waits out the wrong-digit effect, which blocks entries.
     void enterWrong(int row, int col, int digit)
@@ -278,19 +143,15 @@ protected:
             texts.push_back(textAt(position));
         return texts;
     }
-
-    fs::path dataDir_;
-    engine::TestDriver driver_;
-    std::unique_ptr<GameApp> app_;
 };
 
 TEST_F(PlayThroughTest, AnEasyGameWonOpensTheGameOverSceneWhenTheLastButtonHasLanded)
 {
     openSelection();
-    EXPECT_EQ(spritePositions("select_btn_suo"),
+    EXPECT_EQ(positionsOf("select_btn_suo"),
         (std::vector{
             positionOf("selectscene_suo_1"), positionOf("selectscene_suo_2"), positionOf("selectscene_suo_3")}));
-    EXPECT_TRUE(spritePositions("select_btn_continue").empty()) << "no saved game";
+    EXPECT_TRUE(positionsOf("select_btn_continue").empty()) << "no saved game";
     choose("selectscene_easy");
     ASSERT_NE(running<SDPlayScene>(), nullptr);
     EXPECT_EQ(states().getModeNo(), MODENO_EASY);
@@ -309,8 +170,8 @@ TEST_F(PlayThroughTest, AnEasyGameWonOpensTheGameOverSceneWhenTheLastButtonHasLa
     driver_.advance(2.5);
 
     ASSERT_NE(running<SDGameOverScene>(), nullptr);
-    EXPECT_FALSE(spritePositions("over_scene_won").empty());
-    EXPECT_TRUE(spritePositions("over_scene_lost").empty());
+    EXPECT_FALSE(positionsOf("over_scene_won").empty());
+    EXPECT_TRUE(positionsOf("over_scene_lost").empty());
     const std::string points = std::to_string(score);
     EXPECT_EQ(gameOverTexts(), (std::vector<std::string>{"0", points, points, "1"}));
     EXPECT_TRUE(lastEffectIs("sound_successover"));
@@ -322,9 +183,9 @@ TEST_F(PlayThroughTest, AnEasyGameWonOpensTheGameOverSceneWhenTheLastButtonHasLa
     driver_.pressBack();
     driver_.step();
     ASSERT_NE(running<SDSelectScene>(), nullptr);
-    EXPECT_EQ(spritePositions("select_btn_suo"),
-        (std::vector{positionOf("selectscene_suo_2"), positionOf("selectscene_suo_3")}));
-    EXPECT_TRUE(spritePositions("select_btn_continue").empty());
+    EXPECT_EQ(
+        positionsOf("select_btn_suo"), (std::vector{positionOf("selectscene_suo_2"), positionOf("selectscene_suo_3")}));
+    EXPECT_TRUE(positionsOf("select_btn_continue").empty());
 }
 
 TEST_F(PlayThroughTest, FourWrongDigitsLoseTheGameAtItsEnd)
@@ -343,8 +204,8 @@ TEST_F(PlayThroughTest, FourWrongDigitsLoseTheGameAtItsEnd)
 
     playToTheEnd(kEasyScoreBase);
     ASSERT_NE(running<SDGameOverScene>(), nullptr);
-    EXPECT_FALSE(spritePositions("over_scene_lost").empty());
-    EXPECT_TRUE(spritePositions("over_scene_won").empty());
+    EXPECT_FALSE(positionsOf("over_scene_lost").empty());
+    EXPECT_TRUE(positionsOf("over_scene_won").empty());
     ASSERT_NE(labelAt({292, 534}), nullptr);
     EXPECT_EQ(labelAt({292, 534})->getString(), "4");
     EXPECT_EQ(labelAt({292, 534})->getColor(), kRed);
@@ -389,7 +250,7 @@ TEST_F(PlayThroughTest, AnEasyWinUnlocksMediumAndTwoMediumWinsInARowUnlockHard)
 
     driver_.pressBack();
     driver_.step();
-    EXPECT_EQ(spritePositions("select_btn_suo"), (std::vector{positionOf("selectscene_suo_3")}));
+    EXPECT_EQ(positionsOf("select_btn_suo"), (std::vector{positionOf("selectscene_suo_3")}));
 }
 
 TEST_F(PlayThroughTest, LeavingAndContinuingAfterARestartKeepsTheGame)
@@ -412,12 +273,11 @@ TEST_F(PlayThroughTest, LeavingAndContinuingAfterARestartKeepsTheGame)
     driver_.advance(4);
 
     const SudokuGrid board = shownBoard();
-    const engine::Point notePosition{43.0f + 49 * noteCol, 671.0f - 49 * noteRow};
-    const std::string score = textAt(positionOf("playscene_score_label"));
+    const std::string score = textOf("playscene_score_label");
     const int digit = solution.cells[rightRow][rightCol];
     EXPECT_EQ(score, std::to_string(kEasyScoreBase * (digit + 11 * finishedUnits(board, rightRow, rightCol))));
-    EXPECT_EQ(textAt(notePosition), "35");
-    EXPECT_EQ(spritePositions("play_scene_kuloutou").size(), 1u);
+    EXPECT_EQ(textAt(notePosition(noteRow, noteCol)), "35");
+    EXPECT_EQ(positionsOf("play_scene_kuloutou").size(), 1u);
 
     tapKey("playscene_btn_back");
     driver_.step();
@@ -428,20 +288,20 @@ TEST_F(PlayThroughTest, LeavingAndContinuingAfterARestartKeepsTheGame)
 
     relaunch();
     openSelection();
-    EXPECT_EQ(spritePositions("select_btn_continue").size(), 1u);
+    EXPECT_EQ(positionsOf("select_btn_continue").size(), 1u);
     choose("selectscene_continue");
     ASSERT_NE(running<SDPlayScene>(), nullptr);
     EXPECT_EQ(shownBoard(), board);
-    EXPECT_EQ(textAt(positionOf("playscene_time_label")), clock);
-    EXPECT_EQ(textAt(positionOf("playscene_score_label")), score);
-    EXPECT_EQ(textAt(notePosition), "35");
-    EXPECT_EQ(spritePositions("play_scene_kuloutou"), (std::vector{positionOf("playscene_kuloutou_1")}));
+    EXPECT_EQ(textOf("playscene_time_label"), clock);
+    EXPECT_EQ(textOf("playscene_score_label"), score);
+    EXPECT_EQ(textAt(notePosition(noteRow, noteCol)), "35");
+    EXPECT_EQ(positionsOf("play_scene_kuloutou"), (std::vector{positionOf("playscene_kuloutou_1")}));
     EXPECT_EQ(config().mistakeCount, 1);
 
     playToTheEnd(kEasyScoreBase);
     ASSERT_NE(running<SDGameOverScene>(), nullptr);
     EXPECT_EQ(textAt({292, 534}), "1");
-    EXPECT_FALSE(spritePositions("over_scene_won").empty());
+    EXPECT_FALSE(positionsOf("over_scene_won").empty());
 }
 
 } // namespace

@@ -1,32 +1,21 @@
 #include "play/SDPlayScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/DesktopHost.h"
-#include "app/GameApp.h"
-#include "engine/base/Log.h"
-#include "engine/data/FileUtils.h"
-#include "engine/data/String.h"
+#include "PlaySceneTestSupport.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
-#include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
-#include "puzzle/CompletionSearch.h"
-#include "resources/ResourceManager.h"
+#include "puzzle/SudokuGrid.h"
 #include "scenes/SDGameOverScene.h"
 #include "scenes/SDSelectScene.h"
 
@@ -38,50 +27,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+using playtest::buttonKey;
+using playtest::cellCentre;
+using playtest::emptyCells;
+using playtest::frameOf;
+using playtest::kDigitWords;
+using playtest::near;
+using playtest::notePosition;
+using playtest::positionOf;
+using playtest::running;
+using playtest::solved;
+
 constexpr engine::Color3B kGivenInk{30, 42, 58};
 constexpr engine::Color3B kEnteredBlue{31, 95, 209};
 constexpr engine::Color3B kWrongRed{198, 40, 40};
 constexpr engine::Color3B kHintsYellow{253, 228, 154};
 constexpr engine::Color3B kHintsGrey{128, 128, 128};
 
-engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
-engine::Point notePosition(int row, int col) { return {43.0f + 49 * col, 671.0f - 49 * row}; }
 engine::Point highlightPosition(int row, int col) { return {12.0f + 49 * col, 639.0f - 49 * row}; }
 
-engine::Point positionOf(const std::string& key)
-{
-    return ResourceManager::defaultResourceManager()->getItemPosition(key);
-}
-
-std::string frameOf(const std::string& key)
-{
-    const engine::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
-    return name != nullptr ? name->getText() : std::string();
-}
-
-std::string buttonKey(int digit) { return std::string("playscene_btn_") + kDigitWords[digit - 1]; }
 std::string buttonFrame(const char* prefix, int digit) { return frameOf(prefix + std::string(kDigitWords[digit - 1])); }
-
-bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
-
-SudokuGrid solved(const SudokuGrid& puzzle)
-{
-    const auto completion = CompletionSearch::ordered(puzzle);
-    return completion ? *completion : puzzle;
-}
-
-std::vector<std::pair<int, int>> emptyCells(const SudokuGrid& board)
-{
-    std::vector<std::pair<int, int>> cells;
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            if (board.cells[row][col] == 0)
-                cells.emplace_back(row, col);
-        }
-    }
-    return cells;
-}
 
 // Filling the cell leaves no other empty cell in its row, column or box.
 bool completesAUnit(const SudokuGrid& board, std::pair<int, int> cell)
@@ -130,33 +95,13 @@ struct SavedGame {
     std::vector<int> completeDigits;
 };
 
-class SDPlaySceneTest : public ::testing::Test {
+class SDPlaySceneTest : public playtest::ScreenTest {
 protected:
     void SetUp() override
     {
-        dataDir_ = fs::temp_directory_path() / ("playscene-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dataDir_);
-        engine::FileUtils::instance().setWritablePath(dataDir_.string());
-        engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
-        ResourceManager::purge();
-        app_ = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
-        ASSERT_TRUE(app_->applicationDidFinishLaunching());
-        driver_.step();
-        engine::Log::setSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+        ScreenTest::SetUp();
+        captureLog();
     }
-    void TearDown() override
-    {
-        engine::Log::setSink({});
-        // The scenes go before the application they reach.
-        engine::Director::instance().reset();
-        app_.reset();
-        GameDataMananger::resetShared();
-        engine::FileUtils::instance().setResourceDirectory("");
-        fs::remove_all(dataDir_);
-    }
-
-    GameStates& states() { return *app_->getGameStates(); }
-    Config& config() { return *app_->getConfig(); }
 
     void startNewGame(int modeNo)
     {
@@ -210,20 +155,7 @@ protected:
         return saved;
     }
 
-    template <class Screen> Screen* running() const
-    {
-        engine::Scene* scene = engine::Director::instance().getRunningScene();
-        if (scene == nullptr)
-            return nullptr;
-        for (const auto& child : scene->getChildren()) {
-            if (auto* screen = dynamic_cast<Screen*>(child.get()))
-                return screen;
-        }
-        return nullptr;
-    }
-
     void tapCell(int row, int col) { driver_.tap(cellCentre(row, col)); }
-    void tapKey(const std::string& key) { driver_.tap(positionOf(key)); }
     void pressDigit(int digit) { tapKey(buttonKey(digit)); }
     void enter(int row, int col, int digit)
     {
@@ -233,53 +165,6 @@ protected:
     void togglePen() { tapKey("playscene_btn_yumaobi"); }
     void askHint() { tapKey("playscene_btn_fangdajing"); }
 
-    std::vector<engine::Node*> shownSprites(const std::string& frame) const
-    {
-        return driver_.findAll([&](engine::Node* node) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(node);
-            return sprite != nullptr && sprite->getDisplayName() == frame && engine::TestDriver::isShown(sprite);
-        });
-    }
-    std::vector<engine::Point> positionsOf(const std::string& key) const
-    {
-        std::vector<engine::Point> positions;
-        for (engine::Node* node : shownSprites(frameOf(key)))
-            positions.push_back(node->getPosition());
-        return positions;
-    }
-    // The digits the cells show, and the tint of each.
-    SudokuGrid shownBoard(engine::Color3B* tints = nullptr) const
-    {
-        SudokuGrid board;
-        for (int digit = 1; digit <= 9; ++digit) {
-            for (engine::Node* node : shownSprites(frameOf("play_scene_value_" + std::to_string(digit)))) {
-                const engine::Size size = node->getContentSize();
-                const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-                const int row = static_cast<int>(std::lround((670 - centre.y) / 49));
-                const int col = static_cast<int>(std::lround((centre.x - 43) / 49));
-                if (row < 0 || row > 8 || col < 0 || col > 8 || !near(centre, cellCentre(row, col)))
-                    continue;
-                board.cells[row][col] = digit;
-                if (tints != nullptr)
-                    tints[row * 9 + col] = node->getColor();
-            }
-        }
-        return board;
-    }
-    engine::Label* labelAt(engine::Point position) const
-    {
-        auto found = driver_.findAll([&](engine::Node* node) {
-            auto* label = dynamic_cast<engine::Label*>(node);
-            return label != nullptr && near(label->getPosition(), position) && engine::TestDriver::isShown(label);
-        });
-        return found.empty() ? nullptr : static_cast<engine::Label*>(found.front());
-    }
-    std::string textAt(engine::Point position) const
-    {
-        const engine::Label* label = labelAt(position);
-        return label != nullptr ? label->getString() : "<none>";
-    }
-    std::string textOf(const std::string& key) const { return textAt(positionOf(key)); }
     engine::MenuItemSprite* button(const std::string& key) const
     {
         auto found = driver_.findAll([&](engine::Node* node) {
@@ -319,12 +204,6 @@ protected:
         return keys;
     }
     std::size_t effectCount() const { return driver_.playedEffects().size(); }
-    bool logged(const std::string& text) const { return std::find(log_.begin(), log_.end(), text) != log_.end(); }
-
-    fs::path dataDir_;
-    engine::TestDriver driver_;
-    std::unique_ptr<GameApp> app_;
-    std::vector<std::string> log_;
 };
 
 TEST_F(SDPlaySceneTest, ANewGameOfEachDifficultyTakesItsPuzzleAndStartsAfresh)

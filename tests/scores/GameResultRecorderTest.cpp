@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "LaunchedAppTest.h"
-#include "engine/base/Log.h"
 #include "play/Config.h"
 
 namespace {
@@ -50,12 +49,7 @@ protected:
     void SetUp() override
     {
         LaunchedAppTest::SetUp();
-        engine::Log::setSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
-    }
-    void TearDown() override
-    {
-        engine::Log::setSink({});
-        LaunchedAppTest::TearDown();
+        captureLog();
     }
     // A game of modeNo ends with the board full.
     void finish(int modeNo, int score, int mistakes, int seconds)
@@ -67,9 +61,6 @@ protected:
         config().mistakeCount = mistakes;
         GameResultRecorder::record(states(), config(), seconds);
     }
-    bool logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
-
-    std::vector<std::string> log_;
 };
 
 } // namespace

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
+#include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/testing/TestDriver.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
+#include "resources/ResourceManager.h"
 
 // A launched application over a fresh data folder and the built assets.
 class LaunchedAppTest : public ::testing::Test {
@@ -22,18 +27,31 @@ protected:
         std::filesystem::create_directories(dataDir_);
         engine::FileUtils::instance().setWritablePath(dataDir_.string());
         engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
-        app_ = std::make_unique<GameApp>(makeHost());
-        ASSERT_TRUE(app_->applicationDidFinishLaunching());
-        driver_.step();
+        ResourceManager::purge();
+        launch();
     }
     void TearDown() override
     {
-        app_.reset();
-        GameDataMananger::resetShared();
+        engine::Log::setSink({});
+        quit();
         engine::FileUtils::instance().setResourceDirectory("");
         std::filesystem::remove_all(dataDir_);
     }
     virtual std::unique_ptr<HostBridge> makeHost() { return std::make_unique<DesktopHost>("true"); }
+
+    // Quits and starts again on the same data.
+    void relaunch()
+    {
+        quit();
+        launch();
+    }
+
+    // Keeps the lines logged from here on, instead of printing them.
+    void captureLog()
+    {
+        engine::Log::setSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+    }
+    bool logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
 
     GameStates& states() { return *app_->getGameStates(); }
     Config& config() { return *app_->getConfig(); }
@@ -41,4 +59,20 @@ protected:
     std::filesystem::path dataDir_;
     engine::TestDriver driver_;
     std::unique_ptr<GameApp> app_;
+    std::vector<std::string> log_;
+
+private:
+    void launch()
+    {
+        app_ = std::make_unique<GameApp>(makeHost());
+        ASSERT_TRUE(app_->applicationDidFinishLaunching());
+        driver_.step();
+    }
+    void quit()
+    {
+        // The scenes go before the application they reach.
+        engine::Director::instance().reset();
+        app_.reset();
+        GameDataMananger::resetShared();
+    }
 };

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../scores/LaunchedAppTest.h"
+#include "engine/data/String.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/TestDriver.h"
+#include "puzzle/CompletionSearch.h"
+#include "puzzle/SudokuGrid.h"
+#include "resources/ResourceManager.h"
+
+namespace playtest {
+
+inline const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+
+inline engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
+inline engine::Point notePosition(int row, int col) { return {43.0f + 49 * col, 671.0f - 49 * row}; }
+
+inline engine::Point positionOf(const std::string& key)
+{
+    return ResourceManager::defaultResourceManager()->getItemPosition(key);
+}
+
+inline std::string frameOf(const std::string& key)
+{
+    const engine::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
+    return name != nullptr ? name->getText() : std::string();
+}
+
+inline std::string buttonKey(int digit) { return std::string("playscene_btn_") + kDigitWords[digit - 1]; }
+
+// Within half a point: the node stands where it was put, not merely close by.
+inline bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
+
+template <class Screen> Screen* running()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr)
+        return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        if (auto* screen = dynamic_cast<Screen*>(child.get()))
+            return screen;
+    }
+    return nullptr;
+}
+
+inline SudokuGrid solved(const SudokuGrid& puzzle)
+{
+    const auto completion = CompletionSearch::ordered(puzzle);
+    return completion ? *completion : puzzle;
+}
+
+inline std::vector<std::pair<int, int>> emptyCells(const SudokuGrid& board)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (board.cells[row][col] == 0)
+                cells.emplace_back(row, col);
+        }
+    }
+    return cells;
+}
+
+// A launched application whose screens are read back from the scene graph:
+// sprites by frame, labels by position, the digits on the board.
+class ScreenTest : public LaunchedAppTest {
+protected:
+    void tapKey(const std::string& key) { driver_.tap(positionOf(key)); }
+
+    std::vector<engine::Node*> shownSprites(const std::string& frame) const
+    {
+        return driver_.findAll([&](engine::Node* node) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(node);
+            return sprite != nullptr && sprite->getDisplayName() == frame && engine::TestDriver::isShown(sprite);
+        });
+    }
+    std::vector<engine::Point> positionsOf(const std::string& key) const
+    {
+        std::vector<engine::Point> positions;
+        for (engine::Node* node : shownSprites(frameOf(key)))
+            positions.push_back(node->getPosition());
+        return positions;
+    }
+    // The digits the cells show, and the tint of each.
+    SudokuGrid shownBoard(engine::Color3B* tints = nullptr) const
+    {
+        SudokuGrid board;
+        for (int digit = 1; digit <= 9; ++digit) {
+            for (engine::Node* node : shownSprites(frameOf("play_scene_value_" + std::to_string(digit)))) {
+                const engine::Size size = node->getContentSize();
+                const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+                const int row = static_cast<int>(std::lround((670 - centre.y) / 49));
+                const int col = static_cast<int>(std::lround((centre.x - 43) / 49));
+                if (row < 0 || row > 8 || col < 0 || col > 8 || !near(centre, cellCentre(row, col)))
+                    continue;
+                board.cells[row][col] = digit;
+                if (tints != nullptr)
+                    tints[row * 9 + col] = node->getColor();
+            }
+        }
+        return board;
+    }
+    engine::Label* labelAt(engine::Point position) const
+    {
+        auto found = driver_.findAll([&](engine::Node* node) {
+            auto* label = dynamic_cast<engine::Label*>(node);
+            return label != nullptr && near(label->getPosition(), position) && engine::TestDriver::isShown(label);
+        });
+        return found.empty() ? nullptr : static_cast<engine::Label*>(found.front());
+    }
+    std::string textAt(engine::Point position) const
+    {
+        const engine::Label* label = labelAt(position);
+        return label != nullptr ? label->getString() : "<none>";
+    }
+    std::string textOf(const std::string& key) const { return textAt(positionOf(key)); }
+};
+
+} // namespace playtest
