@@ -6,11 +6,13 @@
 
 // What the desktop program was asked to do on its command line.
 struct DesktopOptions {
-    std::string dataDir;    // empty: the user's data folder
+    std::string dataDir; // empty: the user's data folder
     bool offscreen = false; // no window; frames still at real time
-    double seconds = 0;     // quit after this long; 0: run until closed
+    double seconds = 0; // quit after this long; 0: run until closed
     std::string script;
     std::string screenshot; // the last frame, written at exit
+    std::string catalogueUrl; // empty: the build's or the environment's
+    std::string moreGamesUrl; // empty: the build's or the environment's
     bool help = false;
 
     // Either the options or, in *error, one line saying what is wrong.

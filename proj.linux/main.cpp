@@ -13,6 +13,7 @@
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
+#include "network/NetworkSettings.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
             return fail("--data-dir " + options->dataDir + " is not a folder that can be made");
     }
     chooseFolders(*options);
+    if (!options->catalogueUrl.empty())
+        NetworkSettings::setCatalogueUrl(options->catalogueUrl);
+    if (!options->moreGamesUrl.empty())
+        NetworkSettings::setMoreGamesUrl(options->moreGamesUrl);
 
     if (options->offscreen) {
         auto offscreen = std::make_unique<engine::OffscreenPlatform>();
@@ -75,9 +80,9 @@ int main(int argc, char** argv)
     {
         DesktopGameApp application(std::move(script), options->seconds);
         status = application.run();
-        if (!options->screenshot.empty() &&
-            !engine::Platform::current().savePng(engine::Director::instance().getCanvas().snapshot(),
-                                                 options->screenshot))
+        if (!options->screenshot.empty()
+            && !engine::Platform::current().savePng(
+                engine::Director::instance().getCanvas().snapshot(), options->screenshot))
             status = status == 0 ? 1 : status;
     }
     engine::Platform::install(nullptr);

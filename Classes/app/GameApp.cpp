@@ -14,6 +14,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "network/NetworkSettings.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
@@ -198,7 +199,7 @@ std::string GameApp::getCurrentAppVersion() { return host_->getVersion().value_o
 
 void GameApp::contactUs() { host_->contactUs(); }
 
-void GameApp::openMoreGame() { openURL(engine::String::create(BuildSettings::kMoreGamesUrl)); }
+void GameApp::openMoreGame() { openURL(engine::String::create(NetworkSettings::moreGamesUrl())); }
 
 void GameApp::openRateUS() { openURL(engine::String::create(kRateUsUrl)); }
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -20,8 +19,8 @@ struct Outcome {
 // Runs the desktop program with the arguments (already shell-quoted) and no display.
 Outcome runProgram(const std::string& arguments)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '" +
-                                std::string(SUDOKU_PROGRAM) + "' " + arguments + " 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '"
+        + std::string(SUDOKU_PROGRAM) + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -46,16 +45,17 @@ fs::path freshFolder(const char* name)
 TEST(DesktopProgramTest, BadFlagsPrintOneLineAndExitWithTwo)
 {
     const char* cases[] = {"--bogus", "--seconds", "--seconds -3", "--seconds soon", "--script /nonexistent/x.script",
-                           "--data-dir"};
+        "--data-dir", "--catalogue-url", "--catalogue-url file:///etc/passwd", "--more-games-url ftp://example.com/"};
     for (const char* arguments : cases) {
         const Outcome outcome = runProgram(arguments);
         EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << arguments << ": "
-                                                                                      << outcome.output;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1)
+            << arguments << ": " << outcome.output;
     }
     const Outcome help = runProgram("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+    EXPECT_NE(help.output.find("--catalogue-url"), std::string::npos);
 }
 
 TEST(DesktopProgramTest, OffscreenRunStartsTheGameInItsDataFolderAndSavesTheLastFrame)
@@ -63,8 +63,8 @@ TEST(DesktopProgramTest, OffscreenRunStartsTheGameInItsDataFolderAndSavesTheLast
     const fs::path folder = freshFolder("desktop-program-");
     const fs::path data = folder / "data";
     const fs::path shot = folder / "last.png";
-    const Outcome outcome =
-        runProgram("--offscreen --seconds 0.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'");
+    const Outcome outcome = runProgram(
+        "--offscreen --seconds 0.5 --data-dir '" + data.string() + "' --screenshot '" + shot.string() + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_NE(outcome.output.find("enter android splash scene!"), std::string::npos) << outcome.output;

@@ -370,7 +370,8 @@ TEST_F(SDPlaySceneTest, ADamagedSaveIsReadAsEmptyCellsDroppedNotesAndNoSelection
     EXPECT_EQ(textAt(notePosition(5, 5)), "6");
     EXPECT_EQ(states().getSelectRow(), -1);
     EXPECT_EQ(states().getSelectCol(), -1);
-    const auto warnings = std::count_if(log_.begin(), log_.end(), [](const std::string& line) {
+    const std::vector<std::string> lines = loggedLines();
+    const auto warnings = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("dropped") != std::string::npos || line.find("instead") != std::string::npos;
     });
     EXPECT_EQ(warnings, 7) << "two cells, two records, two notes and the selection";

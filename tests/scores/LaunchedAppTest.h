@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,12 +47,25 @@ protected:
         launch();
     }
 
-    // Keeps the lines logged from here on, instead of printing them.
+    // Keeps the lines logged from here on, instead of printing them. Worker
+    // threads log too (texture decodes, downloads), hence the lock.
     void captureLog()
     {
-        engine::Log::setSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+        engine::Log::setSink([this](engine::LogLevel, const std::string& line) {
+            const std::lock_guard lock(logMutex_);
+            log_.push_back(line);
+        });
     }
-    bool logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
+    std::vector<std::string> loggedLines() const
+    {
+        const std::lock_guard lock(logMutex_);
+        return log_;
+    }
+    bool logged(const std::string& line) const
+    {
+        const std::vector<std::string> lines = loggedLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 
     GameStates& states() { return *app_->getGameStates(); }
     Config& config() { return *app_->getConfig(); }
@@ -59,9 +73,11 @@ protected:
     std::filesystem::path dataDir_;
     engine::TestDriver driver_;
     std::unique_ptr<GameApp> app_;
-    std::vector<std::string> log_;
 
 private:
+    mutable std::mutex logMutex_;
+    std::vector<std::string> log_;
+
     void launch()
     {
         app_ = std::make_unique<GameApp>(makeHost());

@@ -1,0 +1,195 @@
+#include "network/HttpFetcher.h"
+
+#include <cjson/cJSON.h>
+#include <cstdio>
+#include <curl/curl.h>
+
+namespace {
+
+// Outside input names the URLs, redirects included: never let libcurl read
+// local files or speak other protocols on its behalf.
+constexpr const char* kAllowedProtocols = "http,https";
+
+// An easy handle for a GET of url that follows redirects, or null.
+CURL* openTransfer(const char* url)
+{
+    // Thread-safe once: the first transfer of the process initialises libcurl.
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_ALL);
+    if (initialised != CURLE_OK)
+        return nullptr;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr)
+        return nullptr;
+    const bool ready = curl_easy_setopt(curl, CURLOPT_URL, url) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    if (!ready) {
+        curl_easy_cleanup(curl);
+        return nullptr;
+    }
+    return curl;
+}
+
+} // namespace
+
+HttpFetcher::~HttpFetcher()
+{
+    // An owner that let go early must not leave a worker using freed memory.
+    jsonThread_.join();
+    downloadThread_.join();
+    freeResultJSON();
+}
+
+bool HttpFetcher::Worker::join()
+{
+    if (state == State::running && pthread_join(id, nullptr) == 0)
+        state = State::joined;
+    return state == State::joined;
+}
+
+HttpFetcher* HttpFetcher::loadJSON(const char* url, engine::Ref* target, engine::CallSelector callback)
+{
+    auto* fetcher = new HttpFetcher();
+    fetcher->url_ = url;
+    fetcher->target_ = target;
+    fetcher->callback_ = callback;
+    return start(fetcher, fetcher->jsonThread_, &HttpFetcher::run);
+}
+
+HttpFetcher* HttpFetcher::downloadFile(
+    const char* url, const char* path, engine::Ref* target, engine::CallSelector callback)
+{
+    auto* fetcher = new HttpFetcher();
+    fetcher->url_ = url;
+    fetcher->path_ = path;
+    fetcher->target_ = target;
+    fetcher->callback_ = callback;
+    return start(fetcher, fetcher->downloadThread_, &HttpFetcher::download);
+}
+
+HttpFetcher* HttpFetcher::downloadFileList(const DownloadList& list, engine::Ref* target, engine::CallSelector callback)
+{
+    auto* fetcher = new HttpFetcher();
+    fetcher->downloadList_ = list;
+    fetcher->target_ = target;
+    fetcher->callback_ = callback;
+    return start(fetcher, fetcher->downloadThread_, &HttpFetcher::downloadlist);
+}
+
+HttpFetcher* HttpFetcher::start(HttpFetcher* fetcher, Worker& worker, void* (*routine)(void*))
+{
+    if (pthread_create(&worker.id, nullptr, routine, fetcher) != 0) {
+        fetcher->release();
+        return nullptr;
+    }
+    worker.state = Worker::State::running;
+    return engine::autoreleased(fetcher);
+}
+
+HttpFetcher* HttpFetcher::loadJSONSynchronous(const char* url)
+{
+    cJSON* tree = fetchJSON(url);
+    if (tree == nullptr)
+        return nullptr;
+    auto* fetcher = new HttpFetcher();
+    fetcher->result_ = tree;
+    return engine::autoreleased(fetcher);
+}
+
+bool HttpFetcher::downloadFileSynchronous(const char* url, const char* path)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::printf("!!! Failed to create file on the disk\n");
+        return false;
+    }
+    bool downloaded = false;
+    CURL* curl = openTransfer(url);
+    if (curl != nullptr && curl_easy_setopt(curl, CURLOPT_WRITEDATA, file) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpFetcher::callbackdownload) == CURLE_OK
+        && curl_easy_perform(curl) == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        downloaded = status == 200 || status == 201;
+        if (!downloaded)
+            std::printf("!!! Response code: %ld\n", status);
+    } else {
+        std::printf("!!! Failed to download: %s\n", url);
+    }
+    curl_easy_cleanup(curl);
+    // A full disk shows only when the buffered bytes are flushed.
+    return std::fclose(file) == 0 && downloaded;
+}
+
+cJSON* HttpFetcher::getResultJSON() { return jsonThread_.join() ? result_ : nullptr; }
+
+bool HttpFetcher::getResultDownload() { return downloadThread_.join(); }
+
+void HttpFetcher::freeResultJSON()
+{
+    cJSON_Delete(result_);
+    result_ = nullptr;
+}
+
+std::size_t HttpFetcher::writer(char* data, std::size_t size, std::size_t count, void* buffer)
+{
+    if (buffer == nullptr)
+        return 0;
+    static_cast<std::string*>(buffer)->append(data, size * count);
+    return size * count;
+}
+
+std::size_t HttpFetcher::callbackdownload(char* data, std::size_t size, std::size_t count, void* stream)
+{
+    if (stream == nullptr) {
+        std::printf("!!! No stream\n");
+        return 0;
+    }
+    return std::fwrite(data, 1, size * count, static_cast<std::FILE*>(stream));
+}
+
+void* HttpFetcher::run(void* fetcher)
+{
+    auto* self = static_cast<HttpFetcher*>(fetcher);
+    self->result_ = fetchJSON(self->url_.c_str());
+    self->callBack();
+    return nullptr;
+}
+
+void* HttpFetcher::download(void* fetcher)
+{
+    auto* self = static_cast<HttpFetcher*>(fetcher);
+    if (downloadFileSynchronous(self->url_.c_str(), self->path_.c_str()))
+        self->callBack();
+    return nullptr;
+}
+
+void* HttpFetcher::downloadlist(void* fetcher)
+{
+    auto* self = static_cast<HttpFetcher*>(fetcher);
+    for (const auto& [url, path] : self->downloadList_)
+        downloadFileSynchronous(url.c_str(), path.c_str());
+    self->callBack();
+    return nullptr;
+}
+
+cJSON* HttpFetcher::fetchJSON(const char* url)
+{
+    CURL* curl = openTransfer(url);
+    if (curl == nullptr)
+        return nullptr;
+    std::string text;
+    const bool received = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpFetcher::writer) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text) == CURLE_OK && curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_cleanup(curl);
+    // The status is not looked at: an error answer with a JSON body is a document
+    // too. The whole text must be one document, not a prefix of it.
+    return received ? cJSON_ParseWithOpts(text.c_str(), nullptr, true) : nullptr;
+}
+
+void HttpFetcher::callBack()
+{
+    if (target_ != nullptr && callback_ != nullptr)
+        (target_->*callback_)();
+}

@@ -1,0 +1,287 @@
+#include "network/RecommendInfo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cjson/cJSON.h>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+#include <utility>
+
+#include "app/GameApp.h"
+#include "app/NetStates.h"
+#include "engine/base/Log.h"
+#include "engine/data/Array.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/String.h"
+#include "engine/scene/Director.h"
+#include "network/NetworkSettings.h"
+
+namespace {
+
+constexpr std::time_t kCacheLifetimeSeconds = 48 * 60 * 60;
+constexpr const char* kCacheName = "json.text";
+constexpr std::size_t kLongestFileName = 255;
+constexpr const char* kAppMembers[] = {"id", "name", "type", "description", "icon346x200", "icon", "url"};
+
+bool isOnline()
+{
+    GameApp* app = GameApp::sharedGameApp();
+    return app != nullptr && app->getNetStates() != nullptr && app->getNetStates()->getisInternetConnected();
+}
+
+std::string saveDirectory() { return GameApp::getAppImageSavePath()->getText(); }
+
+std::string cachePath() { return saveDirectory() + kCacheName; }
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool isWebUrl(const std::string& url)
+{
+    const std::string scheme = lowercase(url.substr(0, url.find(':') + 1));
+    return (scheme == "http:" || scheme == "https:") && url.compare(scheme.size(), 2, "//") == 0;
+}
+
+bool isPlainCharacter(unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; }
+
+// Pictures land beside the data store's generations and the catalogue cache,
+// so a name must not reach out of the folder or pass for one of those.
+bool isSafePictureName(const std::string& name)
+{
+    const std::string lowered = lowercase(name);
+    return !name.empty() && name.size() <= kLongestFileName && name.front() != '.'
+        && std::all_of(name.begin(), name.end(), isPlainCharacter) && lowered.find("gamedata") == std::string::npos
+        && lowered != kCacheName;
+}
+
+// The save directory and the URL's last segment, or null when that segment
+// is not a safe name.
+engine::String* picturePath(const std::string& directory, const std::string& url)
+{
+    const std::string name = url.substr(url.rfind('/') + 1);
+    if (!isSafePictureName(name)) {
+        ENGINE_LOG_WARNING("catalogue picture \"%s\" refused", url.c_str());
+        return nullptr;
+    }
+    return engine::String::create(directory + name);
+}
+
+// Null unless the app object carries every member as a string.
+engine::Dictionary* catalogueEntry(const cJSON* app, const std::string& directory)
+{
+    engine::Dictionary* entry = engine::Dictionary::create();
+    for (const char* member : kAppMembers) {
+        const cJSON* value = cJSON_GetObjectItemCaseSensitive(app, member);
+        if (!cJSON_IsString(value) || value->valuestring == nullptr)
+            return nullptr;
+        entry->set(member, engine::String::create(value->valuestring));
+    }
+    if (engine::String* icon = picturePath(directory, entry->textForKey("icon")))
+        entry->set("iconName", icon);
+    if (engine::String* banner = picturePath(directory, entry->textForKey("icon346x200")))
+        entry->set("icon346x200Name", banner);
+    return entry;
+}
+
+engine::Dictionary* downloadDescriptor(const engine::String* path, const engine::String* url)
+{
+    engine::Dictionary* descriptor = engine::Dictionary::create();
+    descriptor->set("filename", engine::String::create(path->getText()));
+    descriptor->set("url", engine::String::create(url->getText()));
+    return descriptor;
+}
+
+engine::Scheduler& scheduler() { return engine::Director::instance().getScheduler(); }
+
+} // namespace
+
+RecommendInfo* RecommendInfo::create() { return engine::autoreleased(new RecommendInfo()); }
+
+RecommendInfo::~RecommendInfo()
+{
+    scheduler().unscheduleAll(this);
+    // The workers call back into this object: they must be done first.
+    if (catalogueFetcher)
+        catalogueFetcher->getResultJSON();
+    if (pictureFetcher)
+        pictureFetcher->getResultDownload();
+}
+
+void RecommendInfo::requestRecommendInfo()
+{
+    if (isOnline())
+        requestJSONData(NetworkSettings::catalogueUrl().c_str());
+}
+
+void RecommendInfo::requestJSONData(const char* url)
+{
+    if (url == nullptr || isCatalogueBusy.exchange(true))
+        return;
+    if (isNeedUpdateJSONDataFile()) {
+        engine::String* text = getJSONDataFromFile();
+        ENGINE_LOG_DEBUG("jsong data data %s", text != nullptr ? text->c_str() : "");
+        if (cJSON* tree = text != nullptr ? cJSON_Parse(text->c_str()) : nullptr) {
+            // Left busy for good: the cached catalogue serves the whole run.
+            createRecommendInfo(tree);
+            cJSON_Delete(tree);
+            return;
+        }
+        // A damaged cache would hide the catalogue until it ages out, two days on.
+        ENGINE_LOG_WARNING("RecommendInfo: the cached catalogue does not parse; fetching it again");
+        std::remove(cachePath().c_str());
+    }
+    scheduler().schedule(this, engine::scheduleSelector(&RecommendInfo::threadUpdate), 0.1f, false);
+    catalogueFetcher = HttpFetcher::loadJSON(url, this, engine::callSelector(&RecommendInfo::JSONdataArrived));
+    if (!catalogueFetcher) {
+        scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::threadUpdate));
+        isCatalogueBusy = false;
+    }
+}
+
+void RecommendInfo::requestCheckRecommendInfo(engine::Dictionary* entry)
+{
+    if (!isOnline() || entry == nullptr)
+        return;
+    const engine::String* iconPath = entry->stringForKey("iconName");
+    const engine::String* bannerPath = entry->stringForKey("icon346x200Name");
+    if (iconPath != nullptr && bannerPath != nullptr && isExistFile(iconPath->getText())
+        && isExistFile(bannerPath->getText())) {
+        if (delegate != nullptr)
+            delegate->recommendInfoCheckSucess(nullptr);
+        return;
+    }
+    engine::Array* descriptors = engine::Array::create();
+    const std::pair<const engine::String*, const char*> pictures[] = {{iconPath, "icon"}, {bannerPath, "icon346x200"}};
+    for (const auto& [path, urlKey] : pictures) {
+        const engine::String* url = entry->stringForKey(urlKey);
+        if (path != nullptr && url != nullptr && isWebUrl(url->getText()))
+            descriptors->add(downloadDescriptor(path, url));
+    }
+    downloadImagefile(descriptors);
+}
+
+void RecommendInfo::downloadImagefile(engine::Array* descriptors)
+{
+    if (descriptors == nullptr)
+        return;
+    HttpFetcher::DownloadList downloads;
+    for (engine::Ref* object : *descriptors) {
+        const auto* descriptor = dynamic_cast<const engine::Dictionary*>(object);
+        const engine::String* url = descriptor != nullptr ? descriptor->stringForKey("url") : nullptr;
+        const engine::String* path = descriptor != nullptr ? descriptor->stringForKey("filename") : nullptr;
+        if (url == nullptr || path == nullptr)
+            continue;
+        ENGINE_LOG_DEBUG("%s, \n %s", url->c_str(), path->c_str());
+        downloads.emplace_back(url->getText(), path->getText());
+    }
+    if (downloads.empty() || arePicturesBusy.exchange(true))
+        return;
+    scheduler().schedule(this, engine::scheduleSelector(&RecommendInfo::dowloadUpdate), 0.1f, false);
+    HttpFetcher* fetcher
+        = HttpFetcher::downloadFileList(downloads, this, engine::callSelector(&RecommendInfo::dataArrived));
+    if (fetcher == nullptr) {
+        scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::dowloadUpdate));
+        arePicturesBusy = false;
+        return;
+    }
+    pictureFetcher = fetcher;
+    ++downloadRequests;
+    ENGINE_LOG_INFO("download Request %d", downloadRequests);
+}
+
+bool RecommendInfo::isNeedUpdateJSONDataFile()
+{
+    const std::string path = cachePath();
+    struct stat status { };
+    if (!isExistFile(path) || ::stat(path.c_str(), &status) != 0)
+        return false;
+    if (std::time(nullptr) - status.st_mtime <= kCacheLifetimeSeconds)
+        return true;
+    // A stale cache that cannot be deleted still beats no catalogue.
+    return std::remove(path.c_str()) != 0;
+}
+
+void RecommendInfo::saveJSONDataToFile(const std::string& text)
+{
+    std::FILE* file = std::fopen(cachePath().c_str(), "w");
+    if (file == nullptr)
+        return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+engine::String* RecommendInfo::getJSONDataFromFile()
+{
+    const auto bytes = engine::FileUtils::instance().getFileData(cachePath(), "rt");
+    if (!bytes || bytes->empty())
+        return nullptr;
+    return engine::String::create(std::string(bytes->begin(), bytes->end()));
+}
+
+void RecommendInfo::createRecommendInfo(const cJSON* tree)
+{
+    if (tree == nullptr)
+        return;
+    infoDict = engine::Dictionary::create();
+    const cJSON* apps = cJSON_GetObjectItemCaseSensitive(tree, "apps");
+    if (!cJSON_IsObject(tree) || !cJSON_IsArray(apps)) {
+        infoDict.reset();
+        return;
+    }
+    const std::string directory = saveDirectory();
+    engine::Array* entries = engine::Array::create();
+    const cJSON* app = nullptr;
+    cJSON_ArrayForEach(app, apps)
+    {
+        if (engine::Dictionary* entry = catalogueEntry(app, directory))
+            entries->add(entry);
+    }
+    infoDict->set("apps", entries);
+    if (delegate != nullptr) {
+        ENGINE_LOG_INFO("JsonData finished");
+        delegate->recommendInfoRequestSucess(infoDict.get());
+    }
+}
+
+bool RecommendInfo::isExistFile(const std::string& path)
+{
+    ENGINE_LOG_DEBUG("%s", path.c_str());
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+}
+
+void RecommendInfo::JSONdataArrived() { isCatalogueBusy = false; }
+
+void RecommendInfo::dataArrived() { arePicturesBusy = false; }
+
+void RecommendInfo::threadUpdate(float)
+{
+    if (isCatalogueBusy || arePicturesBusy || !catalogueFetcher)
+        return;
+    // Done with this request before the delegate hears of it: it may start the next.
+    const engine::RefPtr<HttpFetcher> fetcher = std::move(catalogueFetcher);
+    scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::threadUpdate));
+    const cJSON* tree = fetcher->getResultJSON();
+    if (tree != nullptr) {
+        char* text = cJSON_Print(tree);
+        if (text != nullptr && *text != '\0')
+            saveJSONDataToFile(text);
+        cJSON_free(text);
+    }
+    createRecommendInfo(tree);
+}
+
+void RecommendInfo::dowloadUpdate(float)
+{
+    if (arePicturesBusy || !pictureFetcher)
+        return;
+    scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::dowloadUpdate));
+    if (pictureFetcher->getResultDownload() && delegate != nullptr) {
+        ENGINE_LOG_INFO("download finished");
+        delegate->recommendInfoCheckSucess(nullptr);
+    }
+}

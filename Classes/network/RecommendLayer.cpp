@@ -1,0 +1,216 @@
+#include "network/RecommendLayer.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/NetStates.h"
+#include "engine/base/Log.h"
+#include "engine/data/String.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+constexpr float kRotationSeconds = 20;
+// While a pick waits for its pictures it is retried every third rotation.
+constexpr int kTicksPerRetry = 3;
+constexpr const char* kTypeForAnyApp = "1";
+
+// Never destroyed: the banner lives as long as the process.
+engine::RefPtr<RecommendLayer>& sharedInstance()
+{
+    static auto* instance = new engine::RefPtr<RecommendLayer>();
+    return *instance;
+}
+
+bool isOnline()
+{
+    GameApp* app = GameApp::sharedGameApp();
+    return app != nullptr && app->getNetStates() != nullptr && app->getNetStates()->getisInternetConnected();
+}
+
+std::string ownAppId()
+{
+    GameApp* app = GameApp::sharedGameApp();
+    const engine::String* id = app != nullptr ? app->getAppID() : nullptr;
+    return id != nullptr ? id->getText() : std::string();
+}
+
+bool isInstalled(const engine::Dictionary& entry)
+{
+    GameApp* app = GameApp::sharedGameApp();
+    return app != nullptr && app->checkInstalledApplication(engine::String::create(entry.textForKey("id") + ":"));
+}
+
+} // namespace
+
+RecommendLayer* RecommendLayer::sharedRecommendLayer()
+{
+    engine::RefPtr<RecommendLayer>& instance = sharedInstance();
+    if (instance) {
+        instance->getCurAppInfo();
+        return instance.get();
+    }
+    instance = engine::autoreleased(new RecommendLayer());
+    instance->init();
+    return instance.get();
+}
+
+void RecommendLayer::resetShared()
+{
+    engine::RefPtr<RecommendLayer>& instance = sharedInstance();
+    if (instance)
+        instance->removeFromParent();
+    instance.reset();
+}
+
+bool RecommendLayer::init()
+{
+    engine::Layer::init();
+    setTouchEnabled(true);
+    recommendInfo = RecommendInfo::create();
+    recommendInfo->setDelegate(this);
+    recommendInfo->requestRecommendInfo();
+    setVisible(false);
+    srand48(std::time(nullptr));
+    return true;
+}
+
+void RecommendLayer::recommendInfoRequestSucess(engine::Dictionary* catalogue)
+{
+    const engine::Array* apps = catalogue != nullptr ? catalogue->arrayForKey("apps") : nullptr;
+    if (apps == nullptr)
+        return;
+    const std::string ownId = ownAppId();
+    std::string ownType = kTypeForAnyApp;
+    for (engine::Ref* object : *apps) {
+        const auto* entry = dynamic_cast<const engine::Dictionary*>(object);
+        if (entry != nullptr && entry->textForKey("id") == ownId) {
+            ownType = entry->textForKey("type");
+            break;
+        }
+    }
+    // Any entry that carries the game's id is the game itself.
+    const auto candidates = [&](bool matchType) {
+        engine::Array* list = engine::Array::create();
+        for (engine::Ref* object : *apps) {
+            auto* entry = dynamic_cast<engine::Dictionary*>(object);
+            if (entry == nullptr || entry->textForKey("id") == ownId || isInstalled(*entry))
+                continue;
+            if (!matchType || ownType == kTypeForAnyApp || entry->textForKey("type") == ownType)
+                list->add(entry);
+        }
+        return list;
+    };
+    engine::Array* list = candidates(true);
+    if (list->empty())
+        list = candidates(false);
+    if (list->empty())
+        return;
+    setAppList(list);
+    getCurAppInfo();
+}
+
+void RecommendLayer::getCurAppInfo()
+{
+    if (!appList || appList->empty()) {
+        isloadFinished = false;
+        recommendInfo->requestRecommendInfo();
+        return;
+    }
+    const std::size_t count = appList->count();
+    const std::size_t index = count == 1 ? 0 : static_cast<std::size_t>(lrand48()) % count;
+    currentEntry = dynamic_cast<engine::Dictionary*>(appList->objectAt(index));
+    isloadFinished = false;
+    recommendInfo->requestCheckRecommendInfo(currentEntry.get());
+}
+
+void RecommendLayer::recommendInfoCheckSucess(engine::Ref*)
+{
+    loadRecommendImage();
+    isloadFinished = true;
+    tickCount = 0;
+}
+
+void RecommendLayer::loadRecommendImage()
+{
+    if (!currentEntry)
+        return;
+    const std::string iconPath = currentEntry->textForKey("iconName");
+    if (iconPath.empty() || !RecommendInfo::isExistFile(iconPath)) {
+        ENGINE_LOG_WARNING("recommended app \"%s\" has no icon on disk", currentEntry->textForKey("id").c_str());
+        return;
+    }
+    engine::TextureCache::instance().addImageAsync(iconPath, this, engine::menuSelector(&RecommendLayer::loadCallBack));
+}
+
+void RecommendLayer::loadCallBack(engine::Ref* loaded)
+{
+    auto* texture = dynamic_cast<engine::Texture2D*>(loaded);
+    if (texture == nullptr)
+        return;
+    if (iconSprite && iconSprite->getParent() == this) {
+        iconSprite->setTexture(texture);
+        iconSprite->setTextureRect({{0, 0}, texture->getContentSize()});
+    } else {
+        iconSprite = engine::Sprite::createWithTexture(texture);
+        addChild(iconSprite.get());
+    }
+    placeIcon();
+    if (delegate != nullptr && target)
+        delegate->recommendLayerDidShowIcon(target.get());
+    setVisible(true);
+}
+
+void RecommendLayer::placeIcon()
+{
+    const engine::Size size = iconSprite->getContentSize();
+    const float windowHeight = engine::Director::instance().getWinSize().height;
+    iconSprite->setPosition(size.width / 2, windowHeight - size.height / 2);
+}
+
+void RecommendLayer::onEnter()
+{
+    engine::Layer::onEnter();
+    schedule(engine::scheduleSelector(&RecommendLayer::update), kRotationSeconds);
+}
+
+void RecommendLayer::onExit()
+{
+    unschedule(engine::scheduleSelector(&RecommendLayer::update));
+    engine::Layer::onExit();
+}
+
+void RecommendLayer::update(float)
+{
+    if (!currentEntry)
+        return;
+    if (!isloadFinished && ++tickCount % kTicksPerRetry != 0)
+        return;
+    getCurAppInfo();
+    if (!isOnline())
+        removeAllChildren(false);
+}
+
+void RecommendLayer::registerWithTouchDispatcher()
+{
+    engine::Director::instance().getTouchDispatcher().addTargetedDelegate(this, 0, false);
+}
+
+bool RecommendLayer::touchBegan(engine::Touch* touch)
+{
+    if (!iconSprite || iconSprite->getParent() != this || !currentEntry)
+        return false;
+    const engine::Size size = iconSprite->getContentSize();
+    const engine::Point corner = iconSprite->getPosition() - engine::Point{size.width / 2, size.height / 2};
+    const engine::Rect area{corner, size};
+    GameApp* app = GameApp::sharedGameApp();
+    auto* url = dynamic_cast<engine::String*>(currentEntry->objectForKey("url"));
+    if (app != nullptr && url != nullptr && area.containsPoint(touch->getLocation()))
+        app->openURL(url);
+    return false;
+}

@@ -1,0 +1,456 @@
+#include "network/RecommendInfo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cjson/cJSON.h>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "app/DesktopHost.h"
+#include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/data/Array.h"
+#include "engine/data/Dictionary.h"
+#include "engine/data/FileUtils.h"
+#include "engine/data/String.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/TestDriver.h"
+#include "network/NetworkSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCataloguePath = "/recommend/more_android.json";
+constexpr const char* kStoreFile = "GameData_1.0.0_1.xml";
+constexpr const char* kSecret = "secret bytes that must stay where they are";
+
+struct RecordingDelegate : RecommendInfoDelegate {
+    void recommendInfoRequestSucess(engine::Dictionary* catalogue) override { catalogues.emplace_back(catalogue); }
+    void recommendInfoCheckSucess(engine::Ref* sender) override
+    {
+        EXPECT_EQ(sender, nullptr);
+        ++checks;
+    }
+
+    std::vector<engine::RefPtr<engine::Dictionary>> catalogues;
+    int checks = 0;
+};
+
+struct App {
+    std::string id;
+    std::string icon;
+    std::string banner;
+};
+
+std::string catalogueText(const std::vector<App>& apps)
+{
+    std::string text = "{\"apps\": [";
+    for (const App& app : apps) {
+        if (&app != &apps.front())
+            text += ",";
+        text += "{\"id\": \"" + app.id
+            + "\", \"name\": \"N\", \"type\": \"1\", \"description\": \"D\", \"icon346x200\": \"" + app.banner
+            + "\", \"icon\": \"" + app.icon + "\", \"url\": \"http://store/" + app.id + "\"}";
+    }
+    return text + "]}";
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void writeFile(const fs::path& path, const std::string& contents)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::vector<std::string> idsOf(engine::Dictionary* catalogue)
+{
+    std::vector<std::string> ids;
+    for (engine::Ref* entry : *catalogue->arrayForKey("apps"))
+        ids.push_back(static_cast<engine::Dictionary*>(entry)->textForKey("id"));
+    return ids;
+}
+
+// Every file under root with its contents, except the writable folder and the server's request log.
+std::map<std::string, std::string> filesOutside(const fs::path& root, const fs::path& writable)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const fs::path& path = item.path();
+        if (path.string().starts_with(writable.string()) || path.extension() == ".requests")
+            continue;
+        files[path.string()] = item.is_regular_file() ? readFile(path) : "(folder)";
+    }
+    return files;
+}
+
+// A catalogue server on loopback and a fresh writable folder; the catalogue
+// URL points at the server.
+class RecommendInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("recommend-" + std::to_string(std::random_device{}()));
+        writable_ = root_ / "data";
+        fs::create_directories(writable_);
+        engine::FileUtils::instance().setWritablePath(writable_.string());
+        server_ = std::make_unique<LoopbackServer>(root_ / "served");
+        NetworkSettings::setCatalogueUrl(server_->url(kCataloguePath));
+        writeFile(served("img/a.png"), "icon a");
+        writeFile(served("img/a-wide.png"), "banner a");
+        writeFile(served("img/b.png"), "icon b");
+        writeFile(served("img/b-wide.png"), "banner b");
+        engine::Log::setSink([this](engine::LogLevel, const std::string& line) {
+            const std::lock_guard lock(logMutex_);
+            logLines_.push_back(line);
+        });
+        info_ = RecommendInfo::create();
+        info_->setDelegate(&delegate_);
+    }
+    void TearDown() override
+    {
+        info_.reset();
+        engine::Log::setSink({});
+        server_.reset();
+        NetworkSettings::reset();
+        fs::remove_all(root_);
+    }
+
+    fs::path served(const std::string& relative) const { return server_->root() / relative; }
+    std::string dir() const { return GameApp::getAppImageSavePath()->getText(); }
+    fs::path cacheFile() const { return writable_ / "json.text"; }
+    void serveCatalogue(const std::string& text) const { writeFile(served(kCataloguePath + 1), text); }
+    int catalogueRequests() const
+    {
+        int count = 0;
+        for (const std::string& path : server_->requests())
+            count += path == kCataloguePath;
+        return count;
+    }
+    int logCount(const std::string& line)
+    {
+        const std::lock_guard lock(logMutex_);
+        return static_cast<int>(std::count(logLines_.begin(), logLines_.end(), line));
+    }
+    bool isPolling(void (RecommendInfo::*poll)(float)) const
+    {
+        return engine::Director::instance().getScheduler().isScheduled(info_.get(), engine::scheduleSelector(poll));
+    }
+    bool isIdle() const
+    {
+        return !isPolling(&RecommendInfo::threadUpdate) && !isPolling(&RecommendInfo::dowloadUpdate);
+    }
+    // Steps frames until done says so; the wall-clock limit only keeps a broken run from hanging.
+    bool stepUntil(const std::function<bool()>& done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            driver_.step(6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    engine::Dictionary* entry(std::size_t index) const
+    {
+        return static_cast<engine::Dictionary*>(delegate_.catalogues.back()->arrayForKey("apps")->objectAt(index));
+    }
+
+    fs::path root_;
+    fs::path writable_;
+    std::unique_ptr<LoopbackServer> server_;
+    engine::TestDriver driver_;
+    GameApp app_{std::make_unique<DesktopHost>("true")};
+    RecordingDelegate delegate_;
+    engine::RefPtr<RecommendInfo> info_;
+    std::mutex logMutex_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(RecommendInfoTest, CacheUpToFortyEightHoursOldIsUsedAnOlderOrEmptyOneIsFetchedAgain)
+{
+    struct Case {
+        const char* name;
+        std::optional<long> age; // none: an empty cache file
+        bool cacheUsed;
+        bool damaged = false;
+    };
+    const Case cases[] = {
+        {"one hour", 3600, true},
+        {"exactly 48 hours", 172800, true},
+        {"one second more", 172801, false},
+        {"empty file", std::nullopt, false},
+        {"fresh but damaged", 3600, false, true},
+    };
+    serveCatalogue(catalogueText({{"served", "a.png", "a-wide.png"}}));
+    const std::string cached = catalogueText({{"cached", "a.png", "a-wide.png"}});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        bool checked = false;
+        // Redone when the clock ticks over a second during the request, which would age the cache by one.
+        for (int attempt = 0; attempt < 5 && !checked; ++attempt) {
+            info_ = RecommendInfo::create();
+            info_->setDelegate(&delegate_);
+            delegate_.catalogues.clear();
+            writeFile(cacheFile(), !row.age ? "" : row.damaged ? "{\"apps\": [" : cached);
+            const std::time_t now = std::time(nullptr);
+            if (row.age) {
+                const timespec times[2] = {{now, 0}, {now - *row.age, 0}};
+                ASSERT_EQ(utimensat(AT_FDCWD, cacheFile().c_str(), times, 0), 0);
+            }
+            const int requestsBefore = catalogueRequests();
+            info_->requestRecommendInfo();
+            if (std::time(nullptr) != now)
+                continue;
+            checked = true;
+            if (row.cacheUsed) {
+                ASSERT_EQ(delegate_.catalogues.size(), 1u);
+                EXPECT_EQ(idsOf(delegate_.catalogues[0].get()), std::vector<std::string>{"cached"});
+                EXPECT_TRUE(isIdle());
+            } else {
+                EXPECT_EQ(fs::exists(cacheFile()), !row.age)
+                    << "a stale or damaged cache is deleted, an empty one left";
+                ASSERT_TRUE(stepUntil([&] { return !delegate_.catalogues.empty(); }));
+                EXPECT_EQ(idsOf(delegate_.catalogues[0].get()), std::vector<std::string>{"served"});
+                EXPECT_NE(readFile(cacheFile()).find("\"served\""), std::string::npos);
+            }
+            EXPECT_EQ(catalogueRequests() - requestsBefore, row.cacheUsed ? 0 : 1);
+        }
+        EXPECT_TRUE(checked) << "the clock ticked over a second on every attempt";
+    }
+}
+
+TEST_F(RecommendInfoTest, PicturePathsAreTheSaveFolderAndThePlainLastSegmentOfTheUrl)
+{
+    struct Case {
+        const char* url;
+        const char* name; // null: no picture path
+    };
+    const Case cases[] = {
+        {"http://games.example/img/a.png", "a.png"},
+        {"b-2_x.PNG", "b-2_x.PNG"},
+        {"http://games.example/img/../x", "x"},
+        {"http://games.example/img/..", nullptr},
+        {"..", nullptr},
+        {"http://games.example/img/.hidden", nullptr},
+        {"http://games.example/GameData_9_9_9_9.xml", nullptr},
+        {"http://games.example/my-gamedata.png", nullptr},
+        {"http://games.example/json.text", nullptr},
+        {"http://games.example/img/", nullptr},
+        {"http://games.example/img/a.png?size=2", nullptr},
+        {"http://games.example/img/a%2F..%2Fb", nullptr},
+        {"http://games.example/a:b.png", nullptr},
+        {"http://games.example/a b.png", nullptr},
+        {"", nullptr},
+    };
+    std::vector<App> apps;
+    for (const Case& row : cases)
+        apps.push_back({row.url, row.url, row.url});
+    cJSON* tree = cJSON_Parse(catalogueText(apps).c_str());
+    info_->createRecommendInfo(tree);
+    cJSON_Delete(tree);
+    ASSERT_EQ(delegate_.catalogues.size(), 1u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        engine::Dictionary* app = entry(i);
+        EXPECT_EQ(app->textForKey("icon"), cases[i].url);
+        for (const char* key : {"iconName", "icon346x200Name"}) {
+            if (cases[i].name != nullptr)
+                EXPECT_EQ(app->textForKey(key), dir() + cases[i].name);
+            else
+                EXPECT_EQ(app->objectForKey(key), nullptr);
+        }
+    }
+}
+
+TEST_F(RecommendInfoTest, EntriesNeedEveryMemberAsAStringAndAnAppsArrayIsNeeded)
+{
+    const std::string good = R"({"id": "good", "name": "N", "type": "1", "description": "D",
+        "icon346x200": "w.png", "icon": "i.png", "url": "http://store/good"})";
+    std::string nested = "{\"id\": ";
+    for (int depth = 0; depth < 900; ++depth)
+        nested += "[";
+    nested += std::string(900, ']') + ", \"name\": \"N\"}";
+    struct Case {
+        const char* name;
+        std::string document;
+        std::optional<std::vector<std::string>> ids; // none: the delegate is not told
+    };
+    const Case cases[] = {
+        {"empty apps", R"({"apps": []})", std::vector<std::string>{}},
+        {"one good", "{\"apps\": [" + good + "]}", std::vector<std::string>{"good"}},
+        {"missing member", R"({"apps": [{"id": "x", "name": "N"}, )" + good + "]}", std::vector<std::string>{"good"}},
+        {"number member",
+            R"({"apps": [{"id": 7, "name": "N", "type": "1", "description": "D", "icon346x200": "w.png",
+            "icon": "i.png", "url": "u"}, )"
+                + good + "]}",
+            std::vector<std::string>{"good"}},
+        {"null and object members",
+            R"({"apps": [{"id": "x", "name": null, "type": {}, "description": [], "icon346x200": true,
+            "icon": "i.png", "url": "u"}, )"
+                + good + "]}",
+            std::vector<std::string>{"good"}},
+        {"not an object", "{\"apps\": [\"text\", 3, null, [], " + good + "]}", std::vector<std::string>{"good"}},
+        {"deeply nested member", "{\"apps\": [" + nested + ", " + good + "]}", std::vector<std::string>{"good"}},
+        {"no apps", R"({"games": []})", std::nullopt},
+        {"apps not an array", R"({"apps": "[]"})", std::nullopt},
+        {"root an array", "[" + good + "]", std::nullopt},
+        {"root a string", R"("apps")", std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        delegate_.catalogues.clear();
+        cJSON* tree = cJSON_Parse(row.document.c_str());
+        ASSERT_NE(tree, nullptr);
+        info_->createRecommendInfo(tree);
+        cJSON_Delete(tree);
+        if (row.ids) {
+            ASSERT_EQ(delegate_.catalogues.size(), 1u);
+            EXPECT_EQ(delegate_.catalogues[0].get(), info_->getInfoDict());
+            EXPECT_EQ(idsOf(delegate_.catalogues[0].get()), *row.ids);
+        } else {
+            EXPECT_TRUE(delegate_.catalogues.empty());
+            EXPECT_EQ(info_->getInfoDict(), nullptr);
+        }
+    }
+}
+
+TEST_F(RecommendInfoTest, ASecondPictureRequestWhileOneRunsIsDropped)
+{
+    serveCatalogue(catalogueText({{"a", server_->url("/hold/go/img/a.png"), server_->url("/img/a-wide.png")},
+        {"b", server_->url("/img/b.png"), server_->url("/img/b-wide.png")}}));
+    info_->requestRecommendInfo();
+    ASSERT_TRUE(stepUntil([&] { return !delegate_.catalogues.empty(); }));
+
+    info_->requestCheckRecommendInfo(entry(0));
+    info_->requestCheckRecommendInfo(entry(1));
+    server_->release("go");
+    ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 1 && isIdle(); }));
+    EXPECT_EQ(readFile(writable_ / "a.png"), "icon a");
+    EXPECT_EQ(readFile(writable_ / "a-wide.png"), "banner a");
+    EXPECT_FALSE(fs::exists(writable_ / "b.png"));
+    EXPECT_EQ(logCount("download Request 1"), 1);
+    EXPECT_EQ(logCount("download Request 2"), 0);
+
+    info_->requestCheckRecommendInfo(entry(1));
+    ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 2 && isIdle(); }));
+    EXPECT_EQ(readFile(writable_ / "b.png"), "icon b");
+    EXPECT_EQ(logCount("download Request 2"), 1);
+}
+
+TEST_F(RecommendInfoTest, AfterACacheLoadRequestsDoNothingButPicturesStillArrive)
+{
+    writeFile(cacheFile(), catalogueText({{"cached", server_->url("/img/a.png"), server_->url("/img/a-wide.png")}}));
+    info_->requestRecommendInfo();
+    ASSERT_EQ(delegate_.catalogues.size(), 1u);
+
+    fs::remove(cacheFile());
+    info_->requestRecommendInfo();
+    driver_.step(30);
+    EXPECT_EQ(delegate_.catalogues.size(), 1u);
+    EXPECT_EQ(catalogueRequests(), 0);
+    EXPECT_TRUE(isIdle());
+
+    info_->requestCheckRecommendInfo(entry(0));
+    ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 1; }));
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(readFile(writable_ / "a.png"), "icon a");
+    // Both on disk now: told at once, nothing fetched.
+    info_->requestCheckRecommendInfo(entry(0));
+    EXPECT_EQ(delegate_.checks, 2);
+    EXPECT_EQ(logCount("download Request 2"), 0);
+}
+
+TEST_F(RecommendInfoTest, HostileCataloguesWriteNothingButPlainPicturesInTheWritableFolder)
+{
+    const fs::path secret = root_ / "secret" / "stolen.png";
+    writeFile(secret, kSecret);
+    writeFile(served("img/GameData_9_9_9_9.xml"), "planted generation");
+    writeFile(served("img/json.text"), "planted cache");
+    writeFile(served("img/.hidden"), "planted hidden file");
+    const std::string secretUrl = "file://" + secret.string();
+    const std::vector<App> tricks = {
+        {"store", server_->url("/img/GameData_9_9_9_9.xml"), server_->url("/img/json.text")},
+        {"dots", server_->url("/img/../img/a.png"), server_->url("/img/.hidden")},
+        {"parent", "../x", "..%2Fx"},
+        {"file", secretUrl, "FILE://" + secret.string()},
+        {"ftp", "ftp://127.0.0.1:" + std::to_string(server_->port()) + "/img/a.png", "ftp://127.0.0.1/stolen.png"},
+        {"redirect", server_->url("/redirect?to=" + secretUrl), server_->url("/img/b-wide.png")},
+    };
+    std::string deep(100000, '[');
+    std::string huge = "{\"apps\": [";
+    for (int i = 0; i < 20000; ++i)
+        huge += std::string(i == 0 ? "" : ",") + R"({"id": "big", "name": "N", "type": "1", "description": ")"
+            + std::string(200, 'x') + R"(", "icon346x200": "w.png", "icon": "i.png", "url": "u"})";
+    huge += "]}";
+    struct Case {
+        const char* name;
+        std::string document;
+        int apps; // -1: the delegate is not told
+    };
+    const Case cases[] = {
+        {"path and scheme tricks", catalogueText(tricks), static_cast<int>(tricks.size())},
+        {"deeply nested", deep, -1},
+        {"huge", huge, 20000},
+    };
+    const std::set<std::string> allowed = {kStoreFile, "json.text", "a.png", "stolen.png", "b-wide.png"};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        info_ = RecommendInfo::create();
+        info_->setDelegate(&delegate_);
+        delegate_.catalogues.clear();
+        fs::remove_all(writable_);
+        writeFile(writable_ / kStoreFile, "the store");
+        serveCatalogue(row.document);
+        const auto outsideBefore = filesOutside(root_, writable_);
+
+        info_->requestRecommendInfo();
+        ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+        if (row.apps < 0) {
+            EXPECT_TRUE(delegate_.catalogues.empty());
+            EXPECT_FALSE(fs::exists(cacheFile()));
+        } else {
+            ASSERT_EQ(delegate_.catalogues.size(), 1u);
+            EXPECT_EQ(delegate_.catalogues[0]->arrayForKey("apps")->count(), static_cast<std::size_t>(row.apps));
+            for (int i = 0; i < std::min(row.apps, 8); ++i) {
+                info_->requestCheckRecommendInfo(entry(i));
+                ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+            }
+            const std::string cache = readFile(cacheFile());
+            EXPECT_EQ(cache.rfind("{", 0), 0u);
+            EXPECT_EQ(cache.find("planted"), std::string::npos);
+        }
+        EXPECT_EQ(filesOutside(root_, writable_), outsideBefore);
+        EXPECT_EQ(readFile(writable_ / kStoreFile), "the store");
+        for (const auto& item : fs::directory_iterator(writable_)) {
+            const std::string name = item.path().filename().string();
+            EXPECT_TRUE(allowed.contains(name)) << name;
+            EXPECT_EQ(readFile(item.path()).find(kSecret), std::string::npos) << name;
+        }
+    }
+}
+
+} // namespace
