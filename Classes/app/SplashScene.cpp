@@ -1,9 +1,9 @@
 #include "app/SplashScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "scenes/SDMenuScene.h"
 
 engine::Scene* SplashScene::scene()
 {
@@ -42,5 +42,5 @@ void SplashScene::tick(float)
     if (++ticks_ <= 8)
         return;
     unschedule(engine::scheduleSelector(&SplashScene::tick));
-    ENGINE_LOG_INFO("splash: the main menu is not part of the game yet; staying on the splash");
+    engine::Director::instance().replaceScene(SDMenuScene::scene());
 }

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
+#include "app/GameApp.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/DesktopHost.h"
-#include "app/GameApp.h"
 #include "app/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
+#include "network/NetworkSettings.h"
+#include "network/RecommendLayer.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
+#include "scenes/SDMenuScene.h"
 
 namespace fs = std::filesystem;
 
@@ -31,9 +34,14 @@ protected:
         fs::create_directories(dataDir_);
         engine::FileUtils::instance().setWritablePath(dataDir_.string());
         engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
+        // Nothing listens there: the menu's banner never reaches a catalogue.
+        NetworkSettings::setCatalogueUrl("http://127.0.0.1:9");
     }
     void TearDown() override
     {
+        // The menu took the banner on stage; the next test starts without one.
+        RecommendLayer::resetShared();
+        NetworkSettings::reset();
         GameDataMananger::resetShared();
         engine::FileUtils::instance().setResourceDirectory("");
         fs::remove_all(dataDir_);
@@ -75,8 +83,8 @@ TEST_F(GameAppTest, FirstLaunchStoresTheDefaultsOnceAndKeepsThePlayersChoices)
     EXPECT_TRUE(states->getIsStarting());
     EXPECT_EQ(states->getgameState(), 0);
     GameDataMananger* store = GameDataMananger::sharedGameDataMananger();
-    for (const char* key : {"game_isdisplaytime", "game_isautoremove", "game_isautoselect", "game_ismusic",
-                            "game_firstlauching"})
+    for (const char* key :
+        {"game_isdisplaytime", "game_isautoremove", "game_isautoselect", "game_ismusic", "game_firstlauching"})
         EXPECT_EQ(store->getStringForKey(key, ""), "true") << key;
 
     states->setIsDisplayTime(false);
@@ -89,7 +97,7 @@ TEST_F(GameAppTest, FirstLaunchStoresTheDefaultsOnceAndKeepsThePlayersChoices)
     EXPECT_TRUE(states->getIsStarting());
 }
 
-TEST_F(GameAppTest, LaunchSetsTheScreenAndShowsTheSplashForNineTicks)
+TEST_F(GameAppTest, LaunchSetsTheScreenAndShowsTheSplashUntilTheNinthTick)
 {
     auto app = launch();
     engine::Director& director = engine::Director::instance();
@@ -100,9 +108,14 @@ TEST_F(GameAppTest, LaunchSetsTheScreenAndShowsTheSplashForNineTicks)
     EXPECT_NE(driver_.findSprite("splash.png"), nullptr);
 
     driver_.advance(8.5);
+    ASSERT_NE(runningSplash(), nullptr) << "the eighth tick keeps the splash";
     EXPECT_EQ(runningSplash()->getTickCount(), 8);
-    driver_.advance(5.0);
-    EXPECT_EQ(runningSplash()->getTickCount(), 9) << "the timer ends on the ninth tick";
+    driver_.advance(1.0);
+    EXPECT_EQ(runningSplash(), nullptr) << "the ninth tick leaves the splash";
+    engine::Scene* scene = director.getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<SDMenuScene*>(scene->getChildren().front().get()), nullptr);
 }
 
 TEST_F(GameAppTest, BackgroundPausesTheDirectorAndForegroundResumesIt)
@@ -152,8 +165,9 @@ TEST(DesktopHostTest, OpensOnlyHttpLinksAndPassesThemAsOneArgument)
     std::vector<std::string> opened;
     for (std::string line; std::getline(lines, line);)
         opened.push_back(line);
-    EXPECT_EQ(opened, (std::vector<std::string>{"1|http://example.org/a b;touch " + (folder / "pwned").string(),
-                                                "1|https://example.org/?q=$(id)"}));
+    EXPECT_EQ(opened,
+        (std::vector<std::string>{
+            "1|http://example.org/a b;touch " + (folder / "pwned").string(), "1|https://example.org/?q=$(id)"}));
     EXPECT_FALSE(fs::exists(folder / "pwned"));
     EXPECT_EQ(host.getVersion(), "1.0.0");
     fs::remove_all(folder);
