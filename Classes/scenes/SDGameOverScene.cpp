@@ -18,34 +18,13 @@
 #include "play/SDPlayScene.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDSelectScene.h"
+#include "scenes/SceneResources.h"
 
 namespace {
 
 constexpr int kMostMistakesOfAWin = 3;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
-
-engine::Sprite* frameSprite(const char* key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("game over: no frame named for '%s'", key);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
-engine::MenuItemSprite* menuItem(const char* frame, const char* pressedFrame, engine::Point position,
-    engine::Ref* target, engine::MenuSelector callback)
-{
-    engine::Sprite* normal = frameSprite(frame);
-    engine::Sprite* pressed = frameSprite(pressedFrame);
-    if (normal == nullptr || pressed == nullptr)
-        return nullptr;
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
-    item->setPosition(position);
-    return item;
-}
 
 struct DifficultyRecord {
     int bestScore = 0;
@@ -97,7 +76,7 @@ bool SDGameOverScene::init()
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("GameOverScene.plist");
 
     const engine::Size window = engine::Director::instance().getWinSize();
-    background_ = frameSprite("over_scene_background");
+    background_ = SceneResources::sprite("over_scene_background");
     if (background_) {
         background_->setPosition(window.width / 2, window.height / 2);
         addChild(background_.get());
@@ -105,7 +84,7 @@ bool SDGameOverScene::init()
     addNumbers();
 
     const Config& config = *GameApp::sharedGameApp()->getConfig();
-    result_ = frameSprite(config.isGameLost ? "over_scene_lost" : "over_scene_won");
+    result_ = SceneResources::sprite(config.isGameLost ? "over_scene_lost" : "over_scene_won");
     if (result_) {
         result_->setPosition(config.isGameLost ? engine::Point{240, 580} : engine::Point{240, 585});
         addChild(result_.get());
@@ -148,9 +127,10 @@ void SDGameOverScene::addButtons()
 {
     // The main menu and the online leaderboard are not part of the game yet;
     // their buttons show but do nothing.
-    menuButton_ = menuItem("over_scene_menubtn", "over_scene_menubtn_on", {250, 270}, nullptr, nullptr);
-    highScoreButton_ = menuItem("over_scene_highscorebtn", "over_scene_highscorebtnon", {129, 270}, nullptr, nullptr);
-    newGameButton_ = menuItem("over_scene_newgamebtn", "over_scene_newgamebtnon", {370, 270}, this,
+    menuButton_ = SceneResources::menuItem("over_scene_menubtn", "over_scene_menubtn_on", {250, 270}, nullptr, nullptr);
+    highScoreButton_ = SceneResources::menuItem(
+        "over_scene_highscorebtn", "over_scene_highscorebtnon", {129, 270}, nullptr, nullptr);
+    newGameButton_ = SceneResources::menuItem("over_scene_newgamebtn", "over_scene_newgamebtnon", {370, 270}, this,
         engine::menuSelector(&SDGameOverScene::NewGameCallBack));
     menu_ = engine::Menu::create();
     menu_->setPosition(0, 0);

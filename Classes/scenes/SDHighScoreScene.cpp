@@ -17,6 +17,7 @@
 #include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDMenuScene.h"
+#include "scenes/SceneResources.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ const DifficultyRow kRows[SDHighScoreScene::kDifficultyCount] = {
         {314, 285, 255, 225}, 274},
 };
 
-engine::Sprite* frameSprite(const char* key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("statistics: no frame named for '%s'", key);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
 std::string timeText(int seconds)
 {
     char text[32];
@@ -104,8 +95,8 @@ bool SDHighScoreScene::init()
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("HighScoreScene.plist");
 
     const engine::Size window = engine::Director::instance().getWinSize();
-    background_ = frameSprite("high_scene_background");
-    table_ = frameSprite("high_scene_di");
+    background_ = SceneResources::sprite("high_scene_background");
+    table_ = SceneResources::sprite("high_scene_di");
     for (engine::Sprite* picture : {background_.get(), table_.get()}) {
         if (picture == nullptr)
             continue;
@@ -121,8 +112,8 @@ bool SDHighScoreScene::init()
 
 void SDHighScoreScene::addBackButton()
 {
-    engine::Sprite* normal = frameSprite("high_scene_btn_back");
-    engine::Sprite* pressed = frameSprite("high_scene_btn_back_on");
+    engine::Sprite* normal = SceneResources::sprite("high_scene_btn_back");
+    engine::Sprite* pressed = SceneResources::sprite("high_scene_btn_back_on");
     if (normal == nullptr || pressed == nullptr)
         return;
     backButton_
@@ -139,7 +130,7 @@ void SDHighScoreScene::addDifficulty(int difficulty)
     GameStates& states = *GameApp::sharedGameApp()->getGameStates();
     const DifficultyRow& row = kRows[difficulty];
     if (row.isUnlocked != nullptr && !(states.*row.isUnlocked)()) {
-        lockSprites_[difficulty] = frameSprite("high_scene_suo");
+        lockSprites_[difficulty] = SceneResources::sprite("high_scene_suo");
         if (lockSprites_[difficulty]) {
             lockSprites_[difficulty]->setPosition(kNumberX, row.lockY);
             addChild(lockSprites_[difficulty].get());

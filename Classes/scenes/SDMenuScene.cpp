@@ -17,25 +17,12 @@
 #include "scenes/SDHighScoreScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SDSetScene.h"
+#include "scenes/SceneResources.h"
 
 namespace {
 
 constexpr int kRecommendDepth = 999;
 constexpr int kQuitDialogDepth = 9999;
-
-engine::Sprite* frameSprite(const char* key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("menu: no frame named for '%s'", key);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
-engine::Point positionOf(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
-
-void playClick() { GameApp::sharedGameApp()->getSound()->playBtnClickSound(); }
 
 } // namespace
 
@@ -67,12 +54,12 @@ bool SDMenuScene::init()
     GameApp::sharedGameApp()->getConfig()->setCurrentLayer(0);
 
     const engine::Size window = engine::Director::instance().getWinSize();
-    if (engine::Sprite* background = frameSprite("menu_scene_background")) {
+    if (engine::Sprite* background = SceneResources::sprite("menu_scene_background")) {
         background->setPosition(window.width / 2, window.height / 2);
         addChild(background, 0);
     }
-    if (engine::Sprite* title = frameSprite("menu_scene_suduku")) {
-        title->setPosition(positionOf("menuscene_sudoku"));
+    if (engine::Sprite* title = SceneResources::sprite("menu_scene_suduku")) {
+        title->setPosition(SceneResources::position("menuscene_sudoku"));
         addChild(title, 1);
     }
     addButtons();
@@ -104,12 +91,12 @@ void SDMenuScene::addButtons()
     };
     menu = engine::Menu::create();
     for (const auto& button : buttons) {
-        engine::Sprite* normal = frameSprite(button.frame);
-        engine::Sprite* pressed = frameSprite(button.pressedFrame);
+        engine::Sprite* normal = SceneResources::sprite(button.frame);
+        engine::Sprite* pressed = SceneResources::sprite(button.pressedFrame);
         if (normal == nullptr || pressed == nullptr)
             continue;
         engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, this, button.callback);
-        item->setPosition(positionOf(button.position));
+        item->setPosition(SceneResources::position(button.position));
         item->setAnchorPoint({0.5f, 0.5f});
         menu->addItem(item);
     }
@@ -121,7 +108,7 @@ void SDMenuScene::onEnter()
 {
     Layer::onEnter();
     GameApp* app = GameApp::sharedGameApp();
-    app->showOrCloseAdMob(true, positionOf("pos_admob_bottom"));
+    app->showOrCloseAdMob(true, SceneResources::position("pos_admob_bottom"));
     app->trackerView(engine::String::create("MenuScene"));
 }
 
@@ -139,7 +126,7 @@ void SDMenuScene::onEnterTransitionDidFinish()
 
 void SDMenuScene::keyBackClicked()
 {
-    playClick();
+    SceneResources::playClick();
     if (quitLayer != nullptr) {
         quitLayer->removeFromParent(true);
         quitLayerDidDissmiss(quitLayer);
@@ -160,19 +147,19 @@ bool SDMenuScene::quitLayerDidDissmiss(QuitLayer*)
 
 void SDMenuScene::HelpCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     ENGINE_LOG_INFO("menu: the help scene is not part of the game yet");
 }
 
 void SDMenuScene::HighScoreCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     GameApp::sharedGameApp()->showHeighScoreView();
 }
 
 void SDMenuScene::CountCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     engine::Director::instance().replaceScene(SDHighScoreScene::createScene());
 }
 
@@ -182,24 +169,24 @@ void SDMenuScene::PlayCallBack(engine::Ref*)
         return;
     isPlayPressed = true;
     GameApp::sharedGameApp()->showInterAd();
-    playClick();
+    SceneResources::playClick();
     engine::Director::instance().replaceScene(SDSelectScene::scene());
 }
 
 void SDMenuScene::SetCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     engine::Director::instance().replaceScene(SDSetScene::scene());
 }
 
 void SDMenuScene::MoreGameCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     GameApp::sharedGameApp()->openMoreGame();
 }
 
 void SDMenuScene::RateUsCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     GameApp::sharedGameApp()->openRateUS();
 }

@@ -17,45 +17,14 @@
 #include "play/Config.h"
 #include "play/SDPlayScene.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SceneResources.h"
 
 namespace {
 
 constexpr int kMenuTag = 101;
 constexpr float kPenSlideSeconds = 0.2f;
 
-engine::Sprite* frameSprite(const char* key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("select: no frame named for '%s'", key);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
-engine::Point positionOf(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
-
-engine::MenuItemSprite* menuItem(const char* frame, const char* pressedFrame, const char* position, engine::Ref* target,
-    engine::MenuSelector callback)
-{
-    engine::Sprite* normal = frameSprite(frame);
-    engine::Sprite* pressed = frameSprite(pressedFrame);
-    if (normal == nullptr || pressed == nullptr)
-        return nullptr;
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
-    item->setPosition(positionOf(position));
-    return item;
-}
-
-void emptyCaches()
-{
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::TextureCache::instance().removeAllTextures();
-}
-
 GameStates& states() { return *GameApp::sharedGameApp()->getGameStates(); }
-
-void playClick() { GameApp::sharedGameApp()->getSound()->playBtnClickSound(); }
 
 const char* penKeyForMode(int modeNo)
 {
@@ -95,7 +64,7 @@ bool SDSelectScene::init()
 {
     if (!Layer::init())
         return false;
-    emptyCaches();
+    SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("SelectScene.plist");
     GameApp::sharedGameApp()->getConfig()->setCurrentLayer(1);
 
@@ -124,13 +93,15 @@ void SDSelectScene::addButtons()
     menu_ = engine::Menu::create();
     menu_->setPosition(0, 0);
     for (const auto& button : difficulties) {
-        if (engine::MenuItemSprite* item = menuItem(button.frame, button.frame, button.position, this, button.callback))
+        if (engine::MenuItemSprite* item = SceneResources::menuItem(
+                button.frame, button.frame, SceneResources::position(button.position), this, button.callback))
             menu_->addItem(item);
     }
-    continueButton_ = menuItem("select_btn_continue", "select_btn_continue", "selectscene_continue", this,
-        engine::menuSelector(&SDSelectScene::ContinueCallBack));
+    continueButton_ = SceneResources::menuItem("select_btn_continue", "select_btn_continue",
+        SceneResources::position("selectscene_continue"), this, engine::menuSelector(&SDSelectScene::ContinueCallBack));
     // Leads to the main menu once there is one; hidden, so it takes no touches.
-    backButton_ = menuItem("select_btn_back", "select_btn_back_on", "selectscene_back", nullptr, nullptr);
+    backButton_ = SceneResources::menuItem(
+        "select_btn_back", "select_btn_back_on", SceneResources::position("selectscene_back"), nullptr, nullptr);
     for (engine::MenuItemSprite* item : {continueButton_.get(), backButton_.get()}) {
         if (item != nullptr)
             menu_->addItem(item);
@@ -142,9 +113,9 @@ void SDSelectScene::addButtons()
 
 void SDSelectScene::addPenAndLocks()
 {
-    pen_ = frameSprite("select_btn_yumaobi");
+    pen_ = SceneResources::sprite("select_btn_yumaobi");
     if (pen_) {
-        pen_->setPosition(positionOf(penKeyForMode(states().getModeNo())));
+        pen_->setPosition(SceneResources::position(penKeyForMode(states().getModeNo())));
         addChild(pen_.get(), 1);
     }
     const struct {
@@ -158,8 +129,8 @@ void SDSelectScene::addPenAndLocks()
     for (const auto& lock : locks) {
         if (lock.unlocked)
             continue;
-        if (engine::Sprite* picture = frameSprite("select_btn_suo")) {
-            picture->setPosition(positionOf(lock.position));
+        if (engine::Sprite* picture = SceneResources::sprite("select_btn_suo")) {
+            picture->setPosition(SceneResources::position(lock.position));
             addChild(picture, 1);
         }
     }
@@ -172,13 +143,13 @@ void SDSelectScene::onEnter()
         continueButton_->setVisible(states().getIsContinue());
     states().setgameState(0);
     GameApp* app = GameApp::sharedGameApp();
-    app->showOrCloseAdMob(true, positionOf("pos_admob_bottom"));
+    app->showOrCloseAdMob(true, SceneResources::position("pos_admob_bottom"));
     app->trackerView(engine::String::create("SelectScene"));
 }
 
 void SDSelectScene::choose(int gameMode, const char* penKey, engine::CallSelector followUp)
 {
-    playClick();
+    SceneResources::playClick();
     GameApp::sharedGameApp()->getConfig()->selectedMode = gameMode;
     slidePenThen(penKey, followUp);
 }
@@ -188,7 +159,8 @@ void SDSelectScene::slidePenThen(const char* penKey, engine::CallSelector follow
     menu_->setEnabled(false);
     engine::CallFunc* then = engine::CallFunc::create(this, followUp);
     if (pen_)
-        pen_->runAction(engine::Sequence::create({engine::MoveTo::create(kPenSlideSeconds, positionOf(penKey)), then}));
+        pen_->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(kPenSlideSeconds, SceneResources::position(penKey)), then}));
     else
         runAction(then);
 }
@@ -231,8 +203,8 @@ void SDSelectScene::ExpertSequenceCall() { startNewGame(MODENO_EXPERT, states().
 
 void SDSelectScene::ContinueSequenceCall()
 {
-    emptyCaches();
-    playClick();
+    SceneResources::emptyCaches();
+    SceneResources::playClick();
     // The continue flag is still set, so the play scene takes up the saved game.
     engine::Director::instance().replaceScene(SDPlayScene::Scene());
 }

@@ -14,51 +14,18 @@
 #include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDMenuScene.h"
+#include "scenes/SceneResources.h"
 
 namespace {
 
 constexpr int kRecommendLayerDepth = 999;
 
-engine::Sprite* frameSprite(const char* key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("set scene: no frame named for '%s'", key);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
-engine::Point positionOf(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
-
-engine::MenuItemSprite* menuItem(const char* frame, const char* pressedFrame, const char* position, engine::Ref* target,
-    engine::MenuSelector callback)
-{
-    engine::Sprite* normal = frameSprite(frame);
-    engine::Sprite* pressed = frameSprite(pressedFrame);
-    if (normal == nullptr || pressed == nullptr)
-        return nullptr;
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
-    item->setPosition(positionOf(position));
-    return item;
-}
-
-void emptyCaches()
-{
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::TextureCache::instance().removeAllTextures();
-}
-
 GameStates& states() { return *GameApp::sharedGameApp()->getGameStates(); }
-
-void playClick() { GameApp::sharedGameApp()->getSound()->playBtnClickSound(); }
-
-void showBannerAd() { GameApp::sharedGameApp()->showOrCloseAdMob(true, positionOf("pos_admob_bottom")); }
 
 // The click goes first, so it follows the sound setting from before the tap.
 void toggleOption(bool (GameStates::*read)(), void (GameStates::*write)(bool), engine::MenuItemSprite* tick)
 {
-    playClick();
+    SceneResources::playClick();
     GameStates& record = states();
     (record.*write)(!(record.*read)());
     tick->setVisible((record.*read)());
@@ -88,14 +55,14 @@ bool SDSetScene::init()
 {
     if (!Layer::init())
         return false;
-    emptyCaches();
+    SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("SettingScene.plist");
     adoptRecommendLayer();
     if (!addMenu())
         return false;
     addPictures();
     setKeypadEnabled(true);
-    showBannerAd();
+    SceneResources::showBannerAd();
     return true;
 }
 
@@ -131,12 +98,13 @@ bool SDSetScene::addMenu()
         {soundOn_, "set_scene_volume_on", "settingscene_volume_on", engine::menuSelector(&SDSetScene::VolumeOnCall)},
     };
     for (const auto& option : options) {
-        option.item = menuItem(option.frame, option.frame, option.position, this, option.callback);
+        option.item = SceneResources::menuItem(
+            option.frame, option.frame, SceneResources::position(option.position), this, option.callback);
         if (!option.item)
             return false;
     }
-    engine::MenuItemSprite* back = menuItem("set_scene_back", "set_scene_back_on", "settingscene_back", this,
-        engine::menuSelector(&SDSetScene::BackToMenuCallBack));
+    engine::MenuItemSprite* back = SceneResources::menuItem("set_scene_back", "set_scene_back_on",
+        SceneResources::position("settingscene_back"), this, engine::menuSelector(&SDSetScene::BackToMenuCallBack));
     if (back == nullptr)
         return false;
 
@@ -160,7 +128,7 @@ void SDSetScene::addPictures()
 {
     const engine::Size window = engine::Director::instance().getWinSize();
     for (const char* key : {"set_scene_muban", "set_scene_bottom"}) {
-        if (engine::Sprite* picture = frameSprite(key)) {
+        if (engine::Sprite* picture = SceneResources::sprite(key)) {
             picture->setPosition(window.width / 2, window.height / 2);
             addChild(picture, 0);
         }
@@ -170,7 +138,7 @@ void SDSetScene::addPictures()
 void SDSetScene::onEnter()
 {
     Layer::onEnter();
-    showBannerAd();
+    SceneResources::showBannerAd();
     GameApp::sharedGameApp()->trackerView(engine::String::create("SetScene"));
 }
 
@@ -208,7 +176,7 @@ void SDSetScene::FrameSelectCallBack(engine::Ref*)
 
 void SDSetScene::VolumeOnCall(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     if (!states().getIsMusicOn())
         return;
     soundOn_->setVisible(false);
@@ -218,7 +186,7 @@ void SDSetScene::VolumeOnCall(engine::Ref*)
 
 void SDSetScene::VolumeCallBack(engine::Ref*)
 {
-    playClick();
+    SceneResources::playClick();
     if (states().getIsMusicOn())
         return;
     soundOn_->setVisible(true);
@@ -228,7 +196,7 @@ void SDSetScene::VolumeCallBack(engine::Ref*)
 
 void SDSetScene::BackToMenuCallBack(engine::Ref*)
 {
-    playClick();
-    emptyCaches();
+    SceneResources::playClick();
+    SceneResources::emptyCaches();
     engine::Director::instance().replaceScene(SDMenuScene::scene());
 }

@@ -1,0 +1,48 @@
+#include "scenes/SceneResources.h"
+
+#include "app/GameApp.h"
+#include "engine/base/Log.h"
+#include "engine/data/String.h"
+#include "engine/input/MenuItemSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "resources/ResourceManager.h"
+#include "resources/Sound.h"
+
+engine::Sprite* SceneResources::sprite(const char* key)
+{
+    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
+    if (frame == nullptr) {
+        ENGINE_LOG_WARNING("no frame named for '%s'", key);
+        return nullptr;
+    }
+    return engine::Sprite::createWithSpriteFrameName(frame->getText());
+}
+
+engine::Point SceneResources::position(const char* key)
+{
+    return ResourceManager::defaultResourceManager()->getItemPosition(key);
+}
+
+engine::MenuItemSprite* SceneResources::menuItem(
+    const char* key, const char* pressedKey, engine::Point position, engine::Ref* target, engine::MenuSelector callback)
+{
+    engine::Sprite* normal = sprite(key);
+    engine::Sprite* pressed = sprite(pressedKey);
+    if (normal == nullptr || pressed == nullptr)
+        return nullptr;
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
+    item->setPosition(position);
+    return item;
+}
+
+void SceneResources::emptyCaches()
+{
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
+}
+
+void SceneResources::playClick() { GameApp::sharedGameApp()->getSound()->playBtnClickSound(); }
+
+void SceneResources::showBannerAd() { GameApp::sharedGameApp()->showOrCloseAdMob(true, position("pos_admob_bottom")); }

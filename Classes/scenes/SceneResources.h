@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Selectors.h"
+
+namespace engine {
+class MenuItemSprite;
+class Ref;
+class Sprite;
+} // namespace engine
+
+// What the screens ask for by logical key, and the few calls they all make
+// alike. A key without a resource name logs a warning and gives null; the
+// screen goes on without that item.
+class SceneResources {
+public:
+    static engine::Sprite* sprite(const char* key);
+    static engine::Point position(const char* key);
+    // The normal and pressed pictures by key; null when either has no name.
+    static engine::MenuItemSprite* menuItem(const char* key, const char* pressedKey, engine::Point position,
+        engine::Ref* target, engine::MenuSelector callback);
+    // Every cached frame and texture, as each screen does before loading its atlas.
+    static void emptyCaches();
+    static void playClick();
+    static void showBannerAd();
+};
