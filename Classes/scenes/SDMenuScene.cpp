@@ -14,6 +14,7 @@
 #include "play/Config.h"
 #include "resources/ResourceManager.h"
 #include "scenes/QuitLayer.h"
+#include "scenes/SDHelpScene.h"
 #include "scenes/SDHighScoreScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SDSetScene.h"
@@ -148,7 +149,7 @@ bool SDMenuScene::quitLayerDidDissmiss(QuitLayer*)
 void SDMenuScene::HelpCallBack(engine::Ref*)
 {
     SceneResources::playClick();
-    ENGINE_LOG_INFO("menu: the help scene is not part of the game yet");
+    engine::Director::instance().pushScene(SDHelpScene::scene());
 }
 
 void SDMenuScene::HighScoreCallBack(engine::Ref*)

@@ -17,6 +17,7 @@
 #include "network/NetworkSettings.h"
 #include "network/RecommendLayer.h"
 #include "scenes/QuitLayer.h"
+#include "scenes/SDHelpScene.h"
 #include "scenes/SDHighScoreScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SDSetScene.h"
@@ -134,7 +135,6 @@ TEST_F(SDMenuSceneTest, ButtonsClickAndCallTheHostWhileTheMenuStays)
     } cases[] = {
         {"menuscene_moregamebtn", {NetworkSettings::moreGamesUrl()}, {}},
         {"menuscene_highscorebtn", {}, {0}},
-        {"menuscene_helpbtn", {}, {}},
     };
     for (const auto& button : cases) {
         SCOPED_TRACE(button.position);
@@ -150,6 +150,18 @@ TEST_F(SDMenuSceneTest, ButtonsClickAndCallTheHostWhileTheMenuStays)
     calls_ = {};
     tapItem("menuscene_rateusbtn");
     EXPECT_EQ(calls_.opened.size(), 1u) << "the game's store page";
+}
+
+TEST_F(SDMenuSceneTest, HelpIsPushedOverTheMenuAndPoppedBackToIt)
+{
+    const std::size_t clicks = driver_.playedEffects().size();
+    tapItem("menuscene_helpbtn");
+    driver_.step();
+    EXPECT_EQ(driver_.playedEffects().size(), clicks + 1);
+    ASSERT_NE(runningLayer<SDHelpScene>(), nullptr);
+    driver_.pressBack();
+    driver_.step();
+    EXPECT_EQ(runningLayer<SDMenuScene>(), menu_);
 }
 
 TEST_F(SDMenuSceneTest, StatisticsAndSettingsReplaceTheMenuAfterTheClick)

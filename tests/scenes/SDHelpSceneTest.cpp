@@ -1,0 +1,152 @@
+#include "scenes/SDHelpScene.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "../scores/LaunchedAppTest.h"
+#include "engine/scene/Scene.h"
+#include "resources/ResourceManager.h"
+#include "scenes/SDMenuScene.h"
+
+namespace {
+
+class ContactHost : public DesktopHost {
+public:
+    explicit ContactHost(int& contacts)
+        : DesktopHost("true")
+        , contacts_(contacts)
+    {
+    }
+    void contactUs() override { ++contacts_; }
+
+private:
+    int& contacts_;
+};
+
+engine::Point at(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
+
+} // namespace
+
+class SDHelpSceneTest : public LaunchedAppTest {
+protected:
+    std::unique_ptr<HostBridge> makeHost() override { return std::make_unique<ContactHost>(contacts_); }
+    void SetUp() override
+    {
+        LaunchedAppTest::SetUp();
+        driver_.runScene(SDMenuScene::scene());
+        engine::Director::instance().pushScene(SDHelpScene::scene());
+        driver_.step();
+        help_ = dynamic_cast<SDHelpScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(help_, nullptr);
+    }
+
+    // The page counter is shared by every help scene until one is left.
+    void TearDown() override
+    {
+        if (dynamic_cast<SDHelpScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get()))
+            help_->keyBackClicked();
+        LaunchedAppTest::TearDown();
+    }
+
+    bool shown(const char* key) const
+    {
+        for (engine::Node* node : driver_.findAll([](engine::Node*) { return true; }))
+            if (node->getParent() != nullptr && node->getPosition() == at(key) && engine::TestDriver::isShown(node))
+                return true;
+        return false;
+    }
+
+    // Back and menu share their picture: either way out counts.
+    void expectButtons(bool wayOut, bool next, bool previous, bool contact)
+    {
+        EXPECT_EQ(shown("helpscene_back") || shown("helpscene_menu"), wayOut);
+        EXPECT_EQ(shown("helpscene_next"), next);
+        EXPECT_EQ(shown("helpscene_previous"), previous);
+        EXPECT_EQ(shown("helpscene_contactus"), contact);
+    }
+
+    void swipe(float dx)
+    {
+        driver_.swipe({240, 400}, {240 + dx, 380});
+        driver_.step();
+    }
+
+    int contacts_ = 0;
+    SDHelpScene* help_ = nullptr;
+};
+
+TEST_F(SDHelpSceneTest, NextAndPreviousWalkThePagesAndStopAtTheEnds)
+{
+    expectButtons(true, true, false, false);
+    for (int page = 2; page <= 5; ++page) {
+        driver_.tap(at("helpscene_next"));
+        EXPECT_EQ(SDHelpScene::currentPage(), page);
+    }
+    expectButtons(true, false, true, true);
+    driver_.tap(at("helpscene_next"));
+    EXPECT_EQ(SDHelpScene::currentPage(), 5) << "next is hidden on the last page";
+    for (int page = 4; page >= 1; --page) {
+        driver_.tap(at("helpscene_previous"));
+        EXPECT_EQ(SDHelpScene::currentPage(), page);
+    }
+    expectButtons(true, true, false, false);
+    EXPECT_EQ(driver_.playedEffects().size(), 8u);
+}
+
+TEST_F(SDHelpSceneTest, SwipesLongerThanThirtyPointsTurnPages)
+{
+    const struct {
+        float dx;
+        int page;
+    } cases[] = {{30, 1}, {40, 1}, {-30, 1}, {-31, 2}, {-100, 3}, {31, 2}, {30, 2}, {-29, 2}};
+    for (const auto& swipeCase : cases) {
+        SCOPED_TRACE(swipeCase.dx);
+        swipe(swipeCase.dx);
+        EXPECT_EQ(SDHelpScene::currentPage(), swipeCase.page);
+    }
+    for (int turn = 0; turn < 4; ++turn)
+        swipe(-50);
+    EXPECT_EQ(SDHelpScene::currentPage(), 5);
+    expectButtons(true, false, true, true);
+}
+
+TEST_F(SDHelpSceneTest, ContactUsCallsTheHostAndStays)
+{
+    for (int page = 2; page <= 5; ++page)
+        help_->NextCallBack(nullptr);
+    const std::size_t clicks = driver_.playedEffects().size();
+    driver_.tap(at("helpscene_contactus"));
+    EXPECT_EQ(contacts_, 1);
+    EXPECT_EQ(driver_.playedEffects().size(), clicks + 1);
+    EXPECT_EQ(SDHelpScene::currentPage(), 5);
+}
+
+TEST_F(SDHelpSceneTest, EveryWayOutReturnsToTheMenuAndTheNextVisitStartsOnPageOne)
+{
+    const struct {
+        int pagesForward;
+        void (*leave)(engine::TestDriver&);
+    } ways[] = {
+        {0, [](engine::TestDriver& driver) { driver.tap(at("helpscene_back")); }},
+        {4, [](engine::TestDriver& driver) { driver.tap(at("helpscene_menu")); }},
+        {2, [](engine::TestDriver& driver) { driver.pressBack(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pagesForward);
+        for (int turn = 0; turn < way.pagesForward; ++turn)
+            help_->NextCallBack(nullptr);
+        const std::size_t clicks = driver_.playedEffects().size();
+        way.leave(driver_);
+        driver_.step();
+        EXPECT_EQ(driver_.playedEffects().size(), clicks + 1);
+        EXPECT_EQ(SDHelpScene::currentPage(), 1);
+        EXPECT_NE(
+            dynamic_cast<SDMenuScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get()),
+            nullptr);
+        engine::Director::instance().pushScene(SDHelpScene::scene());
+        driver_.step();
+        help_ = dynamic_cast<SDHelpScene*>(engine::Director::instance().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(help_, nullptr);
+        expectButtons(true, true, false, false);
+    }
+}
