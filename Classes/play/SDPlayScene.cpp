@@ -25,7 +25,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "persistence/GameDataMananger.h"
@@ -39,6 +38,7 @@
 #include "resources/Sound.h"
 #include "scenes/SDGameOverScene.h"
 #include "scenes/SDSelectScene.h"
+#include "scenes/SceneResources.h"
 #include "scores/GameResultRecorder.h"
 
 namespace {
@@ -105,30 +105,6 @@ bool onBoard(int index) { return index >= 0 && index < 9; }
 
 engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
 
-engine::Point positionOf(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
-
-engine::Sprite* spriteOf(const std::string& key)
-{
-    const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
-    if (frame == nullptr) {
-        ENGINE_LOG_WARNING("play: no frame named for '%s'", key.c_str());
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame->getText());
-}
-
-engine::MenuItemSprite* menuItem(const std::string& normalKey, const std::string& pressedKey, const char* positionKey,
-    engine::Ref* target, engine::MenuSelector callback)
-{
-    engine::Sprite* normal = spriteOf(normalKey);
-    engine::Sprite* pressed = spriteOf(pressedKey);
-    if (normal == nullptr || pressed == nullptr)
-        return nullptr;
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, pressed, target, callback);
-    item->setPosition(positionOf(positionKey));
-    return item;
-}
-
 engine::Label* label(float size, engine::Color3B colour)
 {
     engine::Label* text = engine::Label::create("", "Arial", size);
@@ -141,12 +117,6 @@ std::string formatted(const char* format, int value)
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-void emptyCaches()
-{
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::TextureCache::instance().removeAllTextures();
 }
 
 // The note digits in order, three to a line.
@@ -205,7 +175,7 @@ bool SDPlayScene::init()
     // Each input, tick and frame changes several stored values; they reach
     // the disk together when it returns, in one save instead of one each.
     const GameDataMananger::SaveBatch saveOnce;
-    emptyCaches();
+    SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("PlayScene.plist");
     boardLayer = engine::SpriteBatchNode::create("PlayScene.pvr.ccz", 100);
     boardLayer->setPosition(0, 0);
@@ -225,10 +195,10 @@ bool SDPlayScene::init()
     addBackgrounds();
     addButtons();
     addLabels();
-    skullSprite = spriteOf("play_scene_kulou");
-    verticalGuide = spriteOf("play_scene_vertical");
-    horizontalGuide = spriteOf("play_scene_horizontal");
-    noHintSprite = spriteOf("play_scene_btn_fangdajingno");
+    skullSprite = SceneResources::sprite("play_scene_kulou");
+    verticalGuide = SceneResources::sprite("play_scene_vertical");
+    horizontalGuide = SceneResources::sprite("play_scene_horizontal");
+    noHintSprite = SceneResources::sprite("play_scene_btn_fangdajingno");
 
     if (isContinuedGame) {
         loadSavedBoard();
@@ -305,15 +275,15 @@ void SDPlayScene::readSelection()
 
 void SDPlayScene::addBackgrounds()
 {
-    if (engine::Sprite* top = spriteOf("play_scene_bk_top")) {
-        top->setPosition(positionOf("playscene_bk_top"));
+    if (engine::Sprite* top = SceneResources::sprite("play_scene_bk_top")) {
+        top->setPosition(SceneResources::position("playscene_bk_top"));
         boardLayer->addChild(top, 0);
     }
-    if (engine::Sprite* bottom = spriteOf("play_scene_bk_bottom")) {
-        bottom->setPosition(positionOf("playscene_bk_bottom"));
+    if (engine::Sprite* bottom = SceneResources::sprite("play_scene_bk_bottom")) {
+        bottom->setPosition(SceneResources::position("playscene_bk_bottom"));
         addChild(bottom, 0);
     }
-    if (engine::Sprite* board = spriteOf("play_scene_qipan")) {
+    if (engine::Sprite* board = SceneResources::sprite("play_scene_qipan")) {
         board->setAnchorPoint({0, 1});
         board->setPosition(15, 698);
         boardLayer->addChild(board, 0);
@@ -331,8 +301,8 @@ void SDPlayScene::addButtons()
     for (int digit = 1; digit <= 9; ++digit) {
         const std::string word = kDigitWords[digit - 1];
         const std::string normal = kPlainButton + word;
-        engine::MenuItemSprite* button
-            = menuItem(normal, normal + "_on", ("playscene_btn_" + word).c_str(), this, digitCallbacks[digit - 1]);
+        engine::MenuItemSprite* button = SceneResources::menuItem(
+            normal, normal + "_on", SceneResources::position("playscene_btn_" + word), this, digitCallbacks[digit - 1]);
         if (button == nullptr)
             continue;
         if (isContinuedGame && std::invoke(kCompletedDigits[digit - 1].isComplete, states()))
@@ -342,14 +312,14 @@ void SDPlayScene::addButtons()
     }
 
     engine::Menu* toolMenu = engine::Menu::create();
-    if (engine::MenuItemSprite* back = menuItem("play_scene_btn_back", "play_scene_btn_back_on", "playscene_btn_back",
-            this, engine::menuSelector(&SDPlayScene::ClickBtnBack)))
+    if (engine::MenuItemSprite* back = SceneResources::menuItem("play_scene_btn_back", "play_scene_btn_back_on",
+            SceneResources::position("playscene_btn_back"), this, engine::menuSelector(&SDPlayScene::ClickBtnBack)))
         toolMenu->addItem(back);
-    penButton = menuItem("play_scene_btn_yumaobi", "play_scene_btn_yumaobi", "playscene_btn_yumaobi", this,
-        engine::menuSelector(&SDPlayScene::ClickBtnyumabi));
+    penButton = SceneResources::menuItem("play_scene_btn_yumaobi", "play_scene_btn_yumaobi",
+        SceneResources::position("playscene_btn_yumaobi"), this, engine::menuSelector(&SDPlayScene::ClickBtnyumabi));
     if (penButton) {
         if (isContinuedGame && !isFillMode) {
-            if (engine::Sprite* notesPen = spriteOf("play_scene_btn_yumaobi2"))
+            if (engine::Sprite* notesPen = SceneResources::sprite("play_scene_btn_yumaobi2"))
                 penButton->setNormalImage(notesPen);
             ResetBtnToMemo();
         } else {
@@ -357,8 +327,8 @@ void SDPlayScene::addButtons()
         }
         toolMenu->addItem(penButton.get());
     }
-    magnifierButton = menuItem("play_scene_btn_fangdajing", "play_scene_btn_fangdajingno_on",
-        "playscene_btn_fangdajing", this, engine::menuSelector(&SDPlayScene::SearchCallBack));
+    magnifierButton = SceneResources::menuItem("play_scene_btn_fangdajing", "play_scene_btn_fangdajingno_on",
+        SceneResources::position("playscene_btn_fangdajing"), this, engine::menuSelector(&SDPlayScene::SearchCallBack));
     if (magnifierButton)
         toolMenu->addItem(magnifierButton.get());
 
@@ -371,19 +341,19 @@ void SDPlayScene::addButtons()
 void SDPlayScene::addLabels()
 {
     hintTimesLabel = label(22, kHintsYellow);
-    hintTimesLabel->setPosition(positionOf("playscene_hinttimes_label"));
+    hintTimesLabel->setPosition(SceneResources::position("playscene_hinttimes_label"));
     addChild(hintTimesLabel.get(), 2);
     scoreLabel = label(23, kBlack);
     scoreLabel->setString("0");
-    scoreLabel->setPosition(positionOf("playscene_score_label"));
+    scoreLabel->setPosition(SceneResources::position("playscene_score_label"));
     addChild(scoreLabel.get(), 2);
     scoreBaseLabel = label(22, kBlack);
-    scoreBaseLabel->setPosition(positionOf("playscene_scorebase_label"));
+    scoreBaseLabel->setPosition(SceneResources::position("playscene_scorebase_label"));
     addChild(scoreBaseLabel.get(), 2);
     mistakeLabel = engine::Label::create("", "Arial", 28, {0, 0}, engine::TextAlignment::Right);
     mistakeLabel->setColor(kBlack);
     timeLabel = label(32, kBlack);
-    timeLabel->setPosition(positionOf("playscene_time_label"));
+    timeLabel->setPosition(SceneResources::position("playscene_time_label"));
     addChild(timeLabel.get(), 2);
 }
 
@@ -496,7 +466,7 @@ void SDPlayScene::DrawMemo()
 void SDPlayScene::onEnter()
 {
     Layer::onEnter();
-    app().showOrCloseAdMob(true, positionOf("pos_admob_bottom"));
+    app().showOrCloseAdMob(true, SceneResources::position("pos_admob_bottom"));
     scheduleUpdate();
     ENGINE_LOG_INFO("Playscene:onEnter");
 }
@@ -638,7 +608,7 @@ void SDPlayScene::ClickBtnyumabi(engine::Ref*)
     }
     isFillMode = !isFillMode;
     states().setIsFillMode(isFillMode);
-    if (engine::Sprite* pen = spriteOf(isFillMode ? "play_scene_btn_yumaobi" : "play_scene_btn_yumaobi2"))
+    if (engine::Sprite* pen = SceneResources::sprite(isFillMode ? "play_scene_btn_yumaobi" : "play_scene_btn_yumaobi2"))
         penButton->setNormalImage(pen);
     if (isFillMode) {
         ResetBtnToDefault();
@@ -679,7 +649,7 @@ void SDPlayScene::setButtonImage(int digit, const char* prefix)
     const auto* current = static_cast<engine::Sprite*>(button->getNormalImage());
     if (frame != nullptr && current != nullptr && current->getDisplayName() == frame->getText())
         return;
-    if (engine::Sprite* image = spriteOf(key))
+    if (engine::Sprite* image = SceneResources::sprite(key))
         button->setNormalImage(image);
 }
 
@@ -759,7 +729,7 @@ void SDPlayScene::dropMemo(SDMemo* memo)
 
 void SDPlayScene::addHighlight(int row, int col, int tag, int zOrder)
 {
-    engine::Sprite* highlight = spriteOf("play_scene_selected");
+    engine::Sprite* highlight = SceneResources::sprite("play_scene_selected");
     if (highlight == nullptr)
         return;
     highlight->setAnchorPoint({0, 0});
@@ -986,10 +956,10 @@ void SDPlayScene::placeWrongDigit(int digit, int row, int col)
 
 void SDPlayScene::addSkullHead(int index, bool grow)
 {
-    engine::Sprite* head = spriteOf("play_scene_kuloutou");
+    engine::Sprite* head = SceneResources::sprite("play_scene_kuloutou");
     if (head == nullptr)
         return;
-    head->setPosition(positionOf(("playscene_kuloutou_" + std::to_string(index + 1)).c_str()));
+    head->setPosition(SceneResources::position(("playscene_kuloutou_" + std::to_string(index + 1)).c_str()));
     boardLayer->addChild(head);
     skullHeads[index] = head;
     if (!grow)
@@ -1007,11 +977,11 @@ void SDPlayScene::showSkullCount(int mistakes)
         head.reset();
     }
     if (skullSprite && skullSprite->getParent() == nullptr) {
-        skullSprite->setPosition(positionOf("playscene_kulou"));
+        skullSprite->setPosition(SceneResources::position("playscene_kulou"));
         boardLayer->addChild(skullSprite.get());
     }
     if (mistakeLabel->getParent() == nullptr) {
-        mistakeLabel->setPosition(positionOf("playscene_kuloucount_label"));
+        mistakeLabel->setPosition(SceneResources::position("playscene_kuloucount_label"));
         addChild(mistakeLabel.get(), 2);
     }
     mistakeLabel->setString(formatted("%d", mistakes));
@@ -1037,7 +1007,7 @@ void SDPlayScene::PlayFailParticle(int digit, int row, int col)
         {grow, pause, engine::CallFunc::create(this, engine::callSelector(&SDPlayScene::AddParticle)),
             engine::CallFunc::create(this, engine::callSelector(&SDPlayScene::SetIsPlayParticle))}));
 
-    wrongNumberSprite = spriteOf("play_scene_wrongnumber");
+    wrongNumberSprite = SceneResources::sprite("play_scene_wrongnumber");
     if (wrongNumberSprite) {
         wrongNumberSprite->setScale(0.1f);
         wrongNumberSprite->setPosition(kWrongNumberPosition);
@@ -1158,10 +1128,10 @@ void SDPlayScene::glowMagnifier()
         return;
     ENGINE_LOG_DEBUG("updatetiem:Hint");
     if (!magnifyGlowSprite) {
-        magnifyGlowSprite = spriteOf("play_scene_magnifyBright");
+        magnifyGlowSprite = SceneResources::sprite("play_scene_magnifyBright");
         if (magnifyGlowSprite) {
             magnifyGlowSprite->setScale(0.4f);
-            magnifyGlowSprite->setPosition(positionOf("playscene_magnifybright"));
+            magnifyGlowSprite->setPosition(SceneResources::position("playscene_magnifybright"));
         }
     }
     if (shows(magnifyGlowSprite.get())) {
@@ -1343,7 +1313,7 @@ void SDPlayScene::saveAndLeave()
     record.settimeHour(clockHour);
     record.SaveGameData(boardGrid);
     record.SaveMemoData(memoArray.get());
-    emptyCaches();
+    SceneResources::emptyCaches();
     ENGINE_LOG_INFO("game enter the select page and save the game data");
     engine::Director::instance().replaceScene(SDSelectScene::scene());
     record.setIsContinue(true);

@@ -10,23 +10,23 @@
 #include "resources/ResourceManager.h"
 #include "resources/Sound.h"
 
-engine::Sprite* SceneResources::sprite(const char* key)
+engine::Sprite* SceneResources::sprite(const std::string& key)
 {
     const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName(key);
     if (frame == nullptr) {
-        ENGINE_LOG_WARNING("no frame named for '%s'", key);
+        ENGINE_LOG_WARNING("no frame named for '%s'", key.c_str());
         return nullptr;
     }
     return engine::Sprite::createWithSpriteFrameName(frame->getText());
 }
 
-engine::Point SceneResources::position(const char* key)
+engine::Point SceneResources::position(const std::string& key)
 {
     return ResourceManager::defaultResourceManager()->getItemPosition(key);
 }
 
-engine::MenuItemSprite* SceneResources::menuItem(
-    const char* key, const char* pressedKey, engine::Point position, engine::Ref* target, engine::MenuSelector callback)
+engine::MenuItemSprite* SceneResources::menuItem(const std::string& key, const std::string& pressedKey,
+    engine::Point position, engine::Ref* target, engine::MenuSelector callback)
 {
     engine::Sprite* normal = sprite(key);
     engine::Sprite* pressed = sprite(pressedKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Selectors.h"
 
@@ -14,11 +16,11 @@ class Sprite;
 // screen goes on without that item.
 class SceneResources {
 public:
-    static engine::Sprite* sprite(const char* key);
-    static engine::Point position(const char* key);
+    static engine::Sprite* sprite(const std::string& key);
+    static engine::Point position(const std::string& key);
     // The normal and pressed pictures by key; null when either has no name.
-    static engine::MenuItemSprite* menuItem(const char* key, const char* pressedKey, engine::Point position,
-        engine::Ref* target, engine::MenuSelector callback);
+    static engine::MenuItemSprite* menuItem(const std::string& key, const std::string& pressedKey,
+        engine::Point position, engine::Ref* target, engine::MenuSelector callback);
     // Every cached frame and texture, as each screen does before loading its atlas.
     static void emptyCaches();
     static void playClick();
