@@ -207,7 +207,11 @@ bool GameApp::checkInstalledApplication(engine::String*) { return false; }
 
 engine::Array* GameApp::getInstalledAppList() { return nullptr; }
 
-void GameApp::trackerView(engine::String*) { }
+void GameApp::trackerView(engine::String* screen)
+{
+    // No analytics service is wired in; the log keeps the trail of screens.
+    ENGINE_LOG_INFO("screen view: %s", screen != nullptr ? screen->getText().c_str() : "");
+}
 
 void GameApp::setAdmobEnableTouch(bool) { }
 

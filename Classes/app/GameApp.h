@@ -63,9 +63,12 @@ public:
     void contactUs();
     void openMoreGame();
     void openRateUS();
+    // The host cannot list its apps: nothing counts as installed.
     bool checkInstalledApplication(engine::String* packageName);
     engine::Array* getInstalledAppList();
+    // Logs "screen view: <name>".
     void trackerView(engine::String* screen);
+    // The host's banner takes touches on its own; nothing to switch.
     void setAdmobEnableTouch(bool enable);
 
     // Adds a finished game to the local score list of mode (ten best, highest

@@ -1,7 +1,6 @@
 #include "scenes/SDMenuScene.h"
 
 #include "app/GameApp.h"
-#include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemSprite.h"
@@ -10,7 +9,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "network/RecommendLayer.h"
 #include "play/Config.h"
 #include "resources/ResourceManager.h"
 #include "scenes/QuitLayer.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-constexpr int kRecommendDepth = 999;
 constexpr int kQuitDialogDepth = 9999;
 
 } // namespace
@@ -116,13 +113,7 @@ void SDMenuScene::onEnter()
 void SDMenuScene::onEnterTransitionDidFinish()
 {
     Layer::onEnterTransitionDidFinish();
-    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
-    if (banner->getParent() != nullptr) {
-        banner->removeFromParent(false);
-        ENGINE_LOG_INFO("menu scene: remove recommendlayer");
-    }
-    addChild(banner, kRecommendDepth);
-    ENGINE_LOG_INFO("menu scene: add recommendlayer");
+    SceneResources::takeRecommendLayer(this, "menu scene: remove recommendlayer", "menu scene: add recommendlayer");
 }
 
 void SDMenuScene::keyBackClicked()

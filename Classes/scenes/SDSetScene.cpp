@@ -1,7 +1,6 @@
 #include "scenes/SDSetScene.h"
 
 #include "app/GameApp.h"
-#include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemSprite.h"
@@ -10,15 +9,12 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "network/RecommendLayer.h"
 #include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDMenuScene.h"
 #include "scenes/SceneResources.h"
 
 namespace {
-
-constexpr int kRecommendLayerDepth = 999;
 
 GameStates& states() { return *GameApp::sharedGameApp()->getGameStates(); }
 
@@ -57,24 +53,13 @@ bool SDSetScene::init()
         return false;
     SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("SettingScene.plist");
-    adoptRecommendLayer();
+    SceneResources::takeRecommendLayer(this, "set scene: remove recommendlayer", "set scene:add recommendlayer");
     if (!addMenu())
         return false;
     addPictures();
     setKeypadEnabled(true);
     SceneResources::showBannerAd();
     return true;
-}
-
-void SDSetScene::adoptRecommendLayer()
-{
-    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
-    if (banner->getParent() != nullptr) {
-        banner->removeFromParent(false);
-        ENGINE_LOG_INFO("set scene: remove recommendlayer");
-    }
-    addChild(banner, kRecommendLayerDepth);
-    ENGINE_LOG_INFO("set scene:add recommendlayer");
 }
 
 bool SDSetScene::addMenu()

@@ -34,7 +34,6 @@ private:
     SDSetScene() = default;
 
     bool addMenu();
-    void adoptRecommendLayer();
     void addPictures();
 
     engine::RefPtr<engine::MenuItemSprite> clockTick_;

@@ -3,10 +3,12 @@
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
+#include "engine/input/Menu.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "network/RecommendLayer.h"
 #include "resources/ResourceManager.h"
 #include "resources/Sound.h"
 
@@ -46,3 +48,23 @@ void SceneResources::emptyCaches()
 void SceneResources::playClick() { GameApp::sharedGameApp()->getSound()->playBtnClickSound(); }
 
 void SceneResources::showBannerAd() { GameApp::sharedGameApp()->showOrCloseAdMob(true, position("pos_admob_bottom")); }
+
+void SceneResources::takeRecommendLayer(engine::Node* layer, const char* removedLine, const char* addedLine)
+{
+    constexpr int kRecommendLayerDepth = 999;
+    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+    if (banner->getParent() != nullptr) {
+        banner->removeFromParent(false);
+        ENGINE_LOG_INFO("%s", removedLine);
+    }
+    layer->addChild(banner, kRecommendLayerDepth);
+    ENGINE_LOG_INFO("%s", addedLine);
+}
+
+void SceneResources::enableMenu(engine::Node* layer, int menuTag)
+{
+    if (layer == nullptr)
+        return;
+    if (auto* menu = dynamic_cast<engine::Menu*>(layer->getChildByTag(menuTag)))
+        menu->setEnabled(true);
+}

@@ -7,6 +7,7 @@
 
 namespace engine {
 class MenuItemSprite;
+class Node;
 class Ref;
 class Sprite;
 } // namespace engine
@@ -25,4 +26,9 @@ public:
     static void emptyCaches();
     static void playClick();
     static void showBannerAd();
+    // Moves the one recommendation banner onto layer at depth 999, logging
+    // each step with the screen's own line.
+    // Gives back the menu an overlay disabled under it; no such menu, nothing.
+    static void enableMenu(engine::Node* layer, int menuTag);
+    static void takeRecommendLayer(engine::Node* layer, const char* removedLine, const char* addedLine);
 };
