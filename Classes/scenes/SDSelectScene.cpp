@@ -10,35 +10,35 @@
 #include "engine/input/MenuItemSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
 #include "play/SDPlayScene.h"
-#include "resources/ResourceManager.h"
+#include "scenes/SDConfirmScene.h"
+#include "scenes/SDMenuScene.h"
+#include "scenes/SDNewGameConfirmScene.h"
+#include "scenes/SDPauseScene.h"
 #include "scenes/SceneResources.h"
 
 namespace {
 
 constexpr int kMenuTag = 101;
+constexpr int kSelectionLayerId = 1;
+constexpr int kOverlayDepth = 2;
+constexpr int kTutorialDepth = 1;
 constexpr float kPenSlideSeconds = 0.2f;
 
 GameStates& states() { return *GameApp::sharedGameApp()->getGameStates(); }
 
-const char* penKeyForMode(int modeNo)
-{
-    switch (modeNo) {
-    case MODENO_MEDIUM:
-        return "selectscene_yumaobi_medium";
-    case MODENO_HARD:
-        return "selectscene_yumaobi_hard";
-    case MODENO_EXPERT:
-        return "selectscene_yumaobi_expert";
-    default:
-        return "selectscene_yumaobi_easy";
-    }
-}
+const char* const kPenKeys[] = {
+    "selectscene_yumaobi_easy",
+    "selectscene_yumaobi_medium",
+    "selectscene_yumaobi_hard",
+    "selectscene_yumaobi_expert",
+};
+
+const char* const kPlayTrackerNames[] = {"Play_Easy", "Play_Medium", "Play_Hard", "Play_Expert"};
 
 } // namespace
 
@@ -66,7 +66,8 @@ bool SDSelectScene::init()
         return false;
     SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("SelectScene.plist");
-    GameApp::sharedGameApp()->getConfig()->setCurrentLayer(1);
+    SceneResources::takeRecommendLayer(this, "set scene: remove recommendlayer", "set scene:add recommendlayer");
+    GameApp::sharedGameApp()->getConfig()->setCurrentLayer(kSelectionLayerId);
 
     const engine::Size window = engine::Director::instance().getWinSize();
     if (engine::Sprite* background = engine::Sprite::create("bk.png")) {
@@ -75,37 +76,44 @@ bool SDSelectScene::init()
     }
     addButtons();
     addPenAndLocks();
+    setKeypadEnabled(true);
     return true;
 }
 
 void SDSelectScene::addButtons()
 {
     const struct {
+        engine::RefPtr<engine::MenuItemSprite>* keep;
         const char* frame;
+        const char* pressedFrame;
         const char* position;
         engine::MenuSelector callback;
-    } difficulties[] = {
-        {"select_btn_easy", "selectscene_easy", engine::menuSelector(&SDSelectScene::EasyCallBack)},
-        {"select_btn_medium", "selectscene_medium", engine::menuSelector(&SDSelectScene::MediumCallBack)},
-        {"select_btn_hard", "selectscene_hard", engine::menuSelector(&SDSelectScene::HardCallBack)},
-        {"select_btn_expert", "selectscene_expert", engine::menuSelector(&SDSelectScene::ExpertCallBack)},
+    } buttons[] = {
+        {nullptr, "select_btn_easy", "select_btn_easy", "selectscene_easy",
+            engine::menuSelector(&SDSelectScene::EasyCallBack)},
+        {nullptr, "select_btn_medium", "select_btn_medium", "selectscene_medium",
+            engine::menuSelector(&SDSelectScene::MediumCallBack)},
+        {nullptr, "select_btn_hard", "select_btn_hard", "selectscene_hard",
+            engine::menuSelector(&SDSelectScene::HardCallBack)},
+        {nullptr, "select_btn_expert", "select_btn_expert", "selectscene_expert",
+            engine::menuSelector(&SDSelectScene::ExpertCallBack)},
+        {&continueButton_, "select_btn_continue", "select_btn_continue", "selectscene_continue",
+            engine::menuSelector(&SDSelectScene::ContinueCallBack)},
+        {&backButton_, "select_btn_back", "select_btn_back_on", "selectscene_back",
+            engine::menuSelector(&SDSelectScene::BackCallBack)},
     };
     menu_ = engine::Menu::create();
     menu_->setPosition(0, 0);
-    for (const auto& button : difficulties) {
-        if (engine::MenuItemSprite* item = SceneResources::menuItem(
-                button.frame, button.frame, SceneResources::position(button.position), this, button.callback))
-            menu_->addItem(item);
+    for (const auto& button : buttons) {
+        engine::MenuItemSprite* item = SceneResources::menuItem(
+            button.frame, button.pressedFrame, SceneResources::position(button.position), this, button.callback);
+        if (item == nullptr)
+            continue;
+        menu_->addItem(item);
+        if (button.keep != nullptr)
+            *button.keep = item;
     }
-    continueButton_ = SceneResources::menuItem("select_btn_continue", "select_btn_continue",
-        SceneResources::position("selectscene_continue"), this, engine::menuSelector(&SDSelectScene::ContinueCallBack));
-    // Leads to the main menu once there is one; hidden, so it takes no touches.
-    backButton_ = SceneResources::menuItem(
-        "select_btn_back", "select_btn_back_on", SceneResources::position("selectscene_back"), nullptr, nullptr);
-    for (engine::MenuItemSprite* item : {continueButton_.get(), backButton_.get()}) {
-        if (item != nullptr)
-            menu_->addItem(item);
-    }
+    // The back key leaves; the button stays hidden, so it takes no touches.
     if (backButton_)
         backButton_->setVisible(false);
     addChild(menu_.get(), 1, kMenuTag);
@@ -115,7 +123,8 @@ void SDSelectScene::addPenAndLocks()
 {
     pen_ = SceneResources::sprite("select_btn_yumaobi");
     if (pen_) {
-        pen_->setPosition(SceneResources::position(penKeyForMode(states().getModeNo())));
+        const std::optional<GameMode> stored = gameModeForModeNo(states().getModeNo());
+        pen_->setPosition(SceneResources::position(kPenKeys[stored.value_or(GAMEMODE_EASY)]));
         addChild(pen_.get(), 1);
     }
     const struct {
@@ -142,47 +151,61 @@ void SDSelectScene::onEnter()
     if (continueButton_)
         continueButton_->setVisible(states().getIsContinue());
     states().setgameState(0);
-    GameApp* app = GameApp::sharedGameApp();
-    app->showOrCloseAdMob(true, SceneResources::position("pos_admob_bottom"));
-    app->trackerView(engine::String::create("SelectScene"));
+    SceneResources::showBannerAd();
+    GameApp::sharedGameApp()->trackerView(engine::String::create("SelectScene"));
 }
 
-void SDSelectScene::choose(int gameMode, const char* penKey, engine::CallSelector followUp)
+void SDSelectScene::keyBackClicked()
+{
+    // The overlays hear the same key; only the topmost layer acts.
+    if (GameApp::sharedGameApp()->getConfig()->getCurrentLayer() != kSelectionLayerId)
+        return;
+    BackCallBack(nullptr);
+    ENGINE_LOG_INFO("back to menu layer");
+}
+
+void SDSelectScene::BackCallBack(engine::Ref*)
 {
     SceneResources::playClick();
-    GameApp::sharedGameApp()->getConfig()->selectedMode = gameMode;
-    slidePenThen(penKey, followUp);
+    engine::Director::instance().replaceScene(SDMenuScene::scene());
 }
 
-void SDSelectScene::slidePenThen(const char* penKey, engine::CallSelector followUp)
+void SDSelectScene::choose(GameMode mode, engine::CallSelector then)
+{
+    SceneResources::playClick();
+    GameApp::sharedGameApp()->getConfig()->selectedMode = mode;
+    slidePenThen(kPenKeys[mode], then);
+}
+
+void SDSelectScene::slidePenThen(const char* penKey, engine::CallSelector then)
 {
     menu_->setEnabled(false);
-    engine::CallFunc* then = engine::CallFunc::create(this, followUp);
+    engine::CallFunc* call = engine::CallFunc::create(this, then);
     if (pen_)
         pen_->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kPenSlideSeconds, SceneResources::position(penKey)), then}));
+            {engine::MoveTo::create(kPenSlideSeconds, SceneResources::position(penKey)), call}));
     else
-        runAction(then);
+        runAction(call);
 }
 
 void SDSelectScene::EasyCallBack(engine::Ref*)
 {
-    choose(0, "selectscene_yumaobi_easy", engine::callSelector(&SDSelectScene::EasySequenceCallBack));
+    choose(GAMEMODE_EASY, engine::callSelector(&SDSelectScene::EasySequenceCallBack));
 }
 
 void SDSelectScene::MediumCallBack(engine::Ref*)
 {
-    choose(1, "selectscene_yumaobi_medium", engine::callSelector(&SDSelectScene::MediumSequenceCallBack));
+    choose(GAMEMODE_MEDIUM, engine::callSelector(&SDSelectScene::MediumSequenceCallBack));
 }
 
 void SDSelectScene::HardCallBack(engine::Ref*)
 {
-    choose(2, "selectscene_yumaobi_hard", engine::callSelector(&SDSelectScene::HardSequenceCallBack));
+    choose(GAMEMODE_HARD, engine::callSelector(&SDSelectScene::HardSequenceCallBack));
 }
 
 void SDSelectScene::ExpertCallBack(engine::Ref*)
 {
-    choose(3, "selectscene_yumaobi_expert", engine::callSelector(&SDSelectScene::ExpertSequenceCall));
+    choose(GAMEMODE_EXPERT, engine::callSelector(&SDSelectScene::ExpertSequenceCall));
 }
 
 void SDSelectScene::ContinueCallBack(engine::Ref*)
@@ -190,16 +213,32 @@ void SDSelectScene::ContinueCallBack(engine::Ref*)
     slidePenThen("selectscene_yumaobi_continue", engine::callSelector(&SDSelectScene::ContinueSequenceCall));
 }
 
-void SDSelectScene::EasySequenceCallBack() { startNewGame(MODENO_EASY, true, "Play_Easy"); }
-
-void SDSelectScene::MediumSequenceCallBack()
+void SDSelectScene::EasySequenceCallBack()
 {
-    startNewGame(MODENO_MEDIUM, states().getIsUnlockMedium(), "Play_Medium");
+    if (isBusy_[GAMEMODE_EASY])
+        return;
+    isBusy_[GAMEMODE_EASY] = true;
+    if (states().getIsContinue()) {
+        showNewGameConfirmation();
+        menu_->setEnabled(false);
+    } else if (states().getIsPause()) {
+        startGame(GAMEMODE_EASY);
+    } else {
+        // The flag means "tutorial shown": set before it shows, it never comes back.
+        states().setIsPause(true);
+        states().setModeNo(MODENO_EASY);
+        if (SDPauseScene* tutorial = SDPauseScene::create())
+            addChild(tutorial, kTutorialDepth);
+        else
+            startGame(GAMEMODE_EASY);
+    }
 }
 
-void SDSelectScene::HardSequenceCallBack() { startNewGame(MODENO_HARD, states().getIsUnlockHard(), "Play_Hard"); }
+void SDSelectScene::MediumSequenceCallBack() { followUp(GAMEMODE_MEDIUM, states().getIsUnlockMedium()); }
 
-void SDSelectScene::ExpertSequenceCall() { startNewGame(MODENO_EXPERT, states().getIsUnlockExpert(), "Play_Expert"); }
+void SDSelectScene::HardSequenceCallBack() { followUp(GAMEMODE_HARD, states().getIsUnlockHard()); }
+
+void SDSelectScene::ExpertSequenceCall() { followUp(GAMEMODE_EXPERT, states().getIsUnlockExpert()); }
 
 void SDSelectScene::ContinueSequenceCall()
 {
@@ -209,14 +248,68 @@ void SDSelectScene::ContinueSequenceCall()
     engine::Director::instance().replaceScene(SDPlayScene::Scene());
 }
 
-void SDSelectScene::startNewGame(int modeNo, bool unlocked, const char* trackerName)
+void SDSelectScene::followUp(GameMode mode, bool unlocked)
 {
-    if (!unlocked) {
-        menu_->setEnabled(true);
+    if (isBusy_[mode])
+        return;
+    isBusy_[mode] = true;
+    if (unlocked && !states().getIsContinue()) {
+        states().setIsContinue(false);
+        startGame(mode);
         return;
     }
-    states().setModeNo(modeNo);
-    states().setIsContinue(false);
+    if (unlocked)
+        showNewGameConfirmation();
+    else
+        showUnlockNotice();
+    menu_->setEnabled(false);
+}
+
+void SDSelectScene::startGame(GameMode mode)
+{
+    states().setModeNo(*modeNoForGameMode(mode));
     engine::Director::instance().replaceScene(SDPlayScene::Scene());
-    GameApp::sharedGameApp()->trackerView(engine::String::create(trackerName));
+    GameApp::sharedGameApp()->trackerView(engine::String::create(kPlayTrackerNames[mode]));
+}
+
+void SDSelectScene::showNewGameConfirmation()
+{
+    if (!newGameConfirmation_)
+        newGameConfirmation_ = SDNewGameConfirmScene::create();
+    if (!newGameConfirmation_)
+        return;
+    newGameConfirmation_->setDelegate(this);
+    if (newGameConfirmation_->getParent() == nullptr)
+        addChild(newGameConfirmation_.get(), kOverlayDepth);
+}
+
+void SDSelectScene::showUnlockNotice()
+{
+    if (!unlockNotice_)
+        unlockNotice_ = SDConfirmScene::create();
+    if (!unlockNotice_)
+        return;
+    unlockNotice_->setDelegate(this);
+    if (unlockNotice_->getParent() == nullptr)
+        addChild(unlockNotice_.get(), kOverlayDepth);
+}
+
+void SDSelectScene::clearBusyFlags()
+{
+    for (bool& busy : isBusy_)
+        busy = false;
+}
+
+void SDSelectScene::SDConfirmSceneDissmissed(engine::Ref*)
+{
+    clearBusyFlags();
+    menu_->setEnabled(true);
+    unlockNotice_.reset();
+}
+
+void SDSelectScene::SDNewGameConfirmSceneDissmissed(engine::Ref*)
+{
+    clearBusyFlags();
+    menu_->setEnabled(true);
+    newGameConfirmation_.reset();
 }

@@ -3,6 +3,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Selectors.h"
+#include "scenes/SDConfirmSceneDissmissDelegate.h"
+#include "scenes/SDNewGameConfirmSceneDissmissDelegate.h"
+#include "scores/GameMode.h"
 
 namespace engine {
 class Menu;
@@ -11,22 +14,31 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+class SDConfirmScene;
+class SDNewGameConfirmScene;
+
 // Where a game starts: one button per difficulty, a continue button while a
 // saved game exists and a lock over every difficulty not unlocked yet. The
-// pen slides to the pressed button before its follow-up runs.
-class SDSelectScene : public engine::Layer {
+// pen slides to the pressed button before its follow-up runs; a locked
+// difficulty brings the unlock notice, a new game over a saved one the
+// confirmation, the first easy game the tutorial.
+class SDSelectScene : public engine::Layer,
+                      public SDConfirmSceneDissmissDelegate,
+                      public SDNewGameConfirmSceneDissmissDelegate {
 public:
     static engine::Scene* scene();
     static SDSelectScene* create();
 
     bool init() override;
     void onEnter() override;
+    void keyBackClicked() override;
 
     void EasyCallBack(engine::Ref* sender);
     void MediumCallBack(engine::Ref* sender);
     void HardCallBack(engine::Ref* sender);
     void ExpertCallBack(engine::Ref* sender);
     void ContinueCallBack(engine::Ref* sender);
+    void BackCallBack(engine::Ref* sender);
 
     void EasySequenceCallBack();
     void MediumSequenceCallBack();
@@ -34,19 +46,29 @@ public:
     void ExpertSequenceCall();
     void ContinueSequenceCall();
 
+    void SDConfirmSceneDissmissed(engine::Ref* sender) override;
+    void SDNewGameConfirmSceneDissmissed(engine::Ref* sender) override;
+
 private:
     SDSelectScene() = default;
 
     void addButtons();
     void addPenAndLocks();
-    void choose(int gameMode, const char* penKey, engine::CallSelector followUp);
+    void choose(GameMode mode, engine::CallSelector followUp);
     // Disables the menu and slides the pen to penKey's position, then calls followUp.
     void slidePenThen(const char* penKey, engine::CallSelector followUp);
-    // A new game of modeNo when unlocked; a locked one gives the menu back.
-    void startNewGame(int modeNo, bool unlocked, const char* trackerName);
+    // The shared follow-up of medium, hard and expert.
+    void followUp(GameMode mode, bool unlocked);
+    void startGame(GameMode mode);
+    void showNewGameConfirmation();
+    void showUnlockNotice();
+    void clearBusyFlags();
 
     engine::RefPtr<engine::Sprite> pen_;
     engine::RefPtr<engine::Menu> menu_;
     engine::RefPtr<engine::MenuItemSprite> continueButton_;
     engine::RefPtr<engine::MenuItemSprite> backButton_;
+    engine::RefPtr<SDConfirmScene> unlockNotice_;
+    engine::RefPtr<SDNewGameConfirmScene> newGameConfirmation_;
+    bool isBusy_[4] = {};
 };

@@ -29,3 +29,20 @@ constexpr std::optional<GameMode> gameModeForModeNo(int modeNo)
         return std::nullopt;
     }
 }
+
+// The stored mode number (MODENO_*) of an index; nothing outside the four.
+constexpr std::optional<int> modeNoForGameMode(int mode)
+{
+    switch (mode) {
+    case GAMEMODE_EASY:
+        return MODENO_EASY;
+    case GAMEMODE_MEDIUM:
+        return MODENO_MEDIUM;
+    case GAMEMODE_HARD:
+        return MODENO_HARD;
+    case GAMEMODE_EXPERT:
+        return MODENO_EXPERT;
+    default:
+        return std::nullopt;
+    }
+}

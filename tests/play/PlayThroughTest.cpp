@@ -69,7 +69,12 @@ int finishedUnits(const SudokuGrid& board, int row, int col)
 
 class PlayThroughTest : public playtest::ScreenTest {
 protected:
-    void openSelection() { driver_.runScene(SDSelectScene::scene()); }
+    // As a player who has seen the tutorial: easy goes straight to the board.
+    void openSelection()
+    {
+        states().setIsPause(true);
+        driver_.runScene(SDSelectScene::scene());
+    }
     // A selection button, then the pen's slide and the scene change.
     void choose(const std::string& key)
     {
@@ -220,6 +225,7 @@ TEST_F(PlayThroughTest, AnEasyWinUnlocksMediumAndTwoMediumWinsInARowUnlockHard)
     openSelection();
     choose("selectscene_medium");
     EXPECT_NE(running<SDSelectScene>(), nullptr) << "medium is locked";
+    tapKey("confirmbtn_medium_ok");
     choose("selectscene_easy");
     playToTheEnd(kEasyScoreBase);
     ASSERT_NE(running<SDGameOverScene>(), nullptr);

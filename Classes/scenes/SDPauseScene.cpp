@@ -1,0 +1,99 @@
+#include "scenes/SDPauseScene.h"
+
+#include "app/GameApp.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "network/RecommendLayer.h"
+#include "play/SDPlayScene.h"
+#include "scenes/SceneResources.h"
+
+namespace {
+
+constexpr int kPageCount = 5;
+// Ahead of the menus (-128) and not swallowing: the menu under the tap sees it too.
+constexpr int kTouchPriority = -129;
+
+int pageCounter = 1;
+
+} // namespace
+
+int SDPauseScene::shownPages() { return pageCounter; }
+
+SDPauseScene* SDPauseScene::create()
+{
+    auto* layer = new SDPauseScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return engine::autoreleased(layer);
+}
+
+bool SDPauseScene::init()
+{
+    if (!Layer::init())
+        return false;
+    setTouchEnabled(true);
+    SceneResources::emptyCaches();
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("HelpScreen.plist");
+
+    const engine::Size window = engine::Director::instance().getWinSize();
+    const char* keys[kPageCount] = {"help_layer_1", "help_layer_2", "help_layer_3", "help_layer_4", "help_layer_5"};
+    for (int index = 0; index < kPageCount; ++index) {
+        pages_[index] = SceneResources::sprite(keys[index]);
+        if (!pages_[index])
+            return false;
+        pages_[index]->setPosition(window.width / 2, window.height / 2);
+    }
+    versionLabel_ = engine::Label::create("V " + GameApp::sharedGameApp()->getCurrentAppVersion(), "Arial", 23);
+    versionLabel_->setPosition(390, 122);
+    pages_[0]->addChild(versionLabel_.get());
+    addChild(pages_[0].get());
+    setKeypadEnabled(true);
+    return true;
+}
+
+void SDPauseScene::onEnter()
+{
+    Layer::onEnter();
+    SceneResources::showBannerAd();
+}
+
+void SDPauseScene::onExit()
+{
+    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+    if (banner->getParent() != nullptr)
+        banner->removeFromParent(false);
+    Layer::onExit();
+}
+
+void SDPauseScene::registerWithTouchDispatcher()
+{
+    engine::Director::instance().getTouchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
+}
+
+bool SDPauseScene::touchBegan(engine::Touch*)
+{
+    NextCallBack();
+    return true;
+}
+
+void SDPauseScene::NextCallBack()
+{
+    SceneResources::playClick();
+    ++pageCounter;
+    if (pageCounter >= 2 && pageCounter <= kPageCount) {
+        engine::Sprite* page = pages_[pageCounter - 1].get();
+        if (page->getParent() == nullptr)
+            addChild(page);
+        else
+            reorderChild(page, 0);
+        return;
+    }
+    pageCounter = 1;
+    engine::Scene* play = SDPlayScene::Scene();
+    GameApp::sharedGameApp()->getGameStates()->setIsContinue(false);
+    engine::Director::instance().replaceScene(play);
+}
