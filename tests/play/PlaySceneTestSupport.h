@@ -18,6 +18,9 @@
 
 namespace playtest {
 
+// From the last digit to the game over scene, effects included.
+constexpr double kEndOfGameSeconds = 2.5;
+
 inline const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 inline engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
@@ -122,6 +125,33 @@ protected:
         return label != nullptr ? label->getString() : "<none>";
     }
     std::string textOf(const std::string& key) const { return textAt(positionOf(key)); }
+
+    // A cell taken edge-on by a green flip cannot be touched for a moment.
+    bool select(int row, int col)
+    {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            driver_.tap(cellCentre(row, col));
+            if (states().getSelectRow() == row && states().getSelectCol() == col)
+                return true;
+            driver_.advance(0.1);
+        }
+        return false;
+    }
+    void enterDigit(int row, int col, int digit)
+    {
+        ASSERT_TRUE(select(row, col)) << "cell " << row << "," << col;
+        tapKey(buttonKey(digit));
+    }
+    // Every empty cell of the board on show gets its digit; then the last
+    // effects play out and the game over scene comes.
+    void solveTheBoard()
+    {
+        const SudokuGrid board = shownBoard();
+        const SudokuGrid solution = solved(board);
+        for (const auto& [row, col] : emptyCells(board))
+            enterDigit(row, col, solution.cells[row][col]);
+        driver_.advance(kEndOfGameSeconds);
+    }
 };
 
 } // namespace playtest

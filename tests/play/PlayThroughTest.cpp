@@ -19,7 +19,6 @@
 namespace {
 
 using playtest::buttonKey;
-using playtest::cellCentre;
 using playtest::emptyCells;
 using playtest::frameOf;
 using playtest::notePosition;
@@ -89,26 +88,10 @@ protected:
         return !effects.empty() && !file.empty() && effects.back().ends_with(file);
     }
 
-    // A cell taken edge-on by a green flip cannot be touched for a moment.
-    bool select(int row, int col)
-    {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            driver_.tap(cellCentre(row, col));
-            if (states().getSelectRow() == row && states().getSelectCol() == col)
-                return true;
-            driver_.advance(0.1);
-        }
-        return false;
-    }
-    void enter(int row, int col, int digit)
-    {
-        ASSERT_TRUE(select(row, col)) << "cell " << row << "," << col;
-        tapKey(buttonKey(digit));
-    }
     // Waits out the wrong-digit effect, which blocks entries.
     void enterWrong(int row, int col, int digit)
     {
-        enter(row, col, digit);
+        enterDigit(row, col, digit);
         driver_.advance(1.0);
     }
     // Enters the solution into the empty cells, row by row, all but the last
@@ -121,7 +104,7 @@ protected:
         for (std::size_t i = 0; i + leaveEmpty < cells.size(); ++i) {
             const auto [row, col] = cells[i];
             const int digit = solution.cells[row][col];
-            enter(row, col, digit);
+            enterDigit(row, col, digit);
             if (states().getSelectValue() != digit) {
                 ADD_FAILURE() << digit << " not placed at " << row << "," << col;
                 return points;
@@ -136,7 +119,7 @@ protected:
     {
         const SudokuGrid board = shownBoard();
         const int points = fillIn(board, solved(board), scoreBase);
-        driver_.advance(2.5);
+        driver_.advance(playtest::kEndOfGameSeconds);
         return points;
     }
 
@@ -271,10 +254,10 @@ TEST_F(PlayThroughTest, LeavingAndContinuingAfterARestartKeepsTheGame)
     const auto [rightRow, rightCol] = empty[1];
     const auto [noteRow, noteCol] = empty[2];
     enterWrong(wrongRow, wrongCol, clashingDigits(puzzle, wrongRow, wrongCol).front());
-    enter(rightRow, rightCol, solution.cells[rightRow][rightCol]);
+    enterDigit(rightRow, rightCol, solution.cells[rightRow][rightCol]);
     tapKey("playscene_btn_yumaobi");
-    enter(noteRow, noteCol, 5);
-    enter(noteRow, noteCol, 3);
+    enterDigit(noteRow, noteCol, 5);
+    enterDigit(noteRow, noteCol, 3);
     tapKey("playscene_btn_yumaobi");
     driver_.advance(4);
 
