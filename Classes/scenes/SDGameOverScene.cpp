@@ -1,50 +1,101 @@
 #include "scenes/SDGameOverScene.h"
 
+#include <optional>
 #include <string>
 
 #include "app/GameApp.h"
-#include "engine/base/Log.h"
-#include "engine/data/String.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
 #include "play/SDPlayScene.h"
-#include "resources/ResourceManager.h"
+#include "resources/Sound.h"
+#include "scenes/SDMenuScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SceneResources.h"
+#include "scores/GameMode.h"
 
 namespace {
 
 constexpr int kMostMistakesOfAWin = 3;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kRed{255, 0, 0};
+constexpr const char* kFont = "Arial";
+constexpr float kFontSize = 22;
+
+GameStates& states() { return *GameApp::sharedGameApp()->getGameStates(); }
+const Config& config() { return *GameApp::sharedGameApp()->getConfig(); }
 
 struct DifficultyRecord {
     int bestScore = 0;
     int winStreak = 0;
 };
 
-DifficultyRecord recordOf(GameStates& states)
+DifficultyRecord recordOf(GameStates& record)
 {
-    switch (states.getModeNo()) {
+    switch (record.getModeNo()) {
     case MODENO_EASY:
-        return {states.getbestScoreEasy(), states.getwinStreakEasy()};
+        return {record.getbestScoreEasy(), record.getwinStreakEasy()};
     case MODENO_MEDIUM:
-        return {states.getbestScoreMedium(), states.getwinStreakMedium()};
+        return {record.getbestScoreMedium(), record.getwinStreakMedium()};
     case MODENO_HARD:
-        return {states.getbestScoreHard(), states.getwinStreakHard()};
+        return {record.getbestScoreHard(), record.getwinStreakHard()};
     case MODENO_EXPERT:
-        return {states.getbestScoreExpert(), states.getwinStreakExpert()};
+        return {record.getbestScoreExpert(), record.getwinStreakExpert()};
     default:
         return {};
     }
+}
+
+struct UnlockPicture {
+    const char* key;
+    // Wins still needed, for the pictures that count down.
+    std::optional<int> counter;
+};
+
+std::optional<UnlockPicture> unlockPictureOf(GameStates& record, bool isNewUnlock, int winStreak)
+{
+    constexpr const char* kNothingToUnlock = "over_scene_overcommon";
+    const struct {
+        int modeNo;
+        const char* unlockedNow;
+        const char* stillLocked;
+        bool (GameStates::*isNextUnlocked)();
+        int winsNeeded; // 0: the picture needs no counter
+    } nextDifficulties[] = {
+        {MODENO_EASY, "over_scene_unlock_medium", "over_scene_tounlock_medium", &GameStates::getIsUnlockMedium, 0},
+        {MODENO_MEDIUM, "over_scene_unlock_hard", "over_scene_tounlock_hard", &GameStates::getIsUnlockHard, 2},
+        {MODENO_HARD, "over_scene_unlock_hardest", "over_scene_tounlock_hardest", &GameStates::getIsUnlockExpert, 3},
+    };
+    const int modeNo = record.getModeNo();
+    if (modeNo == MODENO_EXPERT)
+        return UnlockPicture{kNothingToUnlock, std::nullopt};
+    for (const auto& next : nextDifficulties) {
+        if (next.modeNo != modeNo)
+            continue;
+        if (isNewUnlock)
+            return UnlockPicture{next.unlockedNow, std::nullopt};
+        if ((record.*next.isNextUnlocked)())
+            return UnlockPicture{kNothingToUnlock, std::nullopt};
+        if (next.winsNeeded == 0)
+            return UnlockPicture{next.stillLocked, std::nullopt};
+        return UnlockPicture{next.stillLocked, next.winsNeeded - winStreak};
+    }
+    return std::nullopt;
+}
+
+engine::Label* numberLabel(int value, engine::Point position, engine::Color3B colour)
+{
+    engine::Label* label = engine::Label::create(std::to_string(value), kFont, kFontSize);
+    label->setPosition(position);
+    label->setColor(colour);
+    return label;
 }
 
 } // namespace
@@ -71,9 +122,10 @@ bool SDGameOverScene::init()
 {
     if (!Layer::init())
         return false;
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::TextureCache::instance().removeAllTextures();
+    SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("GameOverScene.plist");
+    SceneResources::takeRecommendLayer(
+        this, "game over scene: remove recommendlayer", "game over scene: add recommendlayer");
 
     const engine::Size window = engine::Director::instance().getWinSize();
     background_ = SceneResources::sprite("over_scene_background");
@@ -81,16 +133,19 @@ bool SDGameOverScene::init()
         background_->setPosition(window.width / 2, window.height / 2);
         addChild(background_.get());
     }
-    addNumbers();
+    const DifficultyRecord record = recordOf(states());
+    addUnlockPicture(record.winStreak);
+    addNumbers(record.bestScore, record.winStreak);
+    addNewRecord();
 
-    const Config& config = *GameApp::sharedGameApp()->getConfig();
-    result_ = SceneResources::sprite(config.isGameLost ? "over_scene_lost" : "over_scene_won");
+    const bool isLost = config().isGameLost;
+    result_ = SceneResources::sprite(isLost ? "over_scene_lost" : "over_scene_won");
     if (result_) {
-        result_->setPosition(config.isGameLost ? engine::Point{240, 580} : engine::Point{240, 585});
+        result_->setPosition(isLost ? engine::Point{240, 580} : engine::Point{240, 585});
         addChild(result_.get());
     }
     Sound& sound = *GameApp::sharedGameApp()->getSound();
-    if (config.isGameLost)
+    if (isLost)
         sound.playFillFailOne();
     else
         sound.playSuccessover();
@@ -100,36 +155,62 @@ bool SDGameOverScene::init()
     return true;
 }
 
-void SDGameOverScene::addNumbers()
+void SDGameOverScene::addUnlockPicture(int winStreak)
 {
-    const Config& config = *GameApp::sharedGameApp()->getConfig();
-    const DifficultyRecord record = recordOf(*GameApp::sharedGameApp()->getGameStates());
+    const std::optional<UnlockPicture> picture = unlockPictureOf(states(), config().isNewUnlock, winStreak);
+    if (!picture)
+        return;
+    const engine::Size window = engine::Director::instance().getWinSize();
+    unlockPicture_ = SceneResources::sprite(picture->key);
+    if (unlockPicture_) {
+        unlockPicture_->setPosition(window.width / 2, window.height / 2);
+        addChild(unlockPicture_.get());
+    }
+    if (picture->counter) {
+        unlockCounter_ = numberLabel(*picture->counter, {window.width / 2 - 98, window.height / 2 - 8}, kRed);
+        addChild(unlockCounter_.get());
+    }
+}
+
+void SDGameOverScene::addNumbers(int bestScore, int winStreak)
+{
+    const Config& game = config();
     const struct {
         engine::RefPtr<engine::Label>& label;
         int value;
         engine::Point position;
         engine::Color3B colour;
     } numbers[] = {
-        {mistakeLabel_, config.mistakeCount, {292, 534}, config.mistakeCount > kMostMistakesOfAWin ? kRed : kBlack},
-        {scoreLabel_, config.currentScore, {292, 500}, kBlack},
-        {bestScoreLabel_, record.bestScore, {292, 464}, kBlack},
-        {winStreakLabel_, record.winStreak, {292, 432}, kBlack},
+        {mistakeLabel_, game.mistakeCount, {292, 534}, game.mistakeCount > kMostMistakesOfAWin ? kRed : kBlack},
+        {scoreLabel_, game.currentScore, {292, 500}, kBlack},
+        {bestScoreLabel_, bestScore, {292, 464}, kBlack},
+        {winStreakLabel_, winStreak, {292, 432}, kBlack},
     };
     for (const auto& number : numbers) {
-        number.label = engine::Label::create(std::to_string(number.value), "Arial", 22);
-        number.label->setPosition(number.position);
-        number.label->setColor(number.colour);
+        number.label = numberLabel(number.value, number.position, number.colour);
         addChild(number.label.get());
     }
 }
 
+void SDGameOverScene::addNewRecord()
+{
+    if (!config().isNewBestScore || config().isGameLost)
+        return;
+    newRecord_ = SceneResources::sprite("over_scene_newrecord");
+    if (!newRecord_)
+        return;
+    newRecord_->setPosition(384, 590);
+    newRecord_->setScale(1.8f);
+    newRecord_->runAction(engine::ScaleTo::create(0.4f, 0.7f));
+    addChild(newRecord_.get());
+}
+
 void SDGameOverScene::addButtons()
 {
-    // The main menu and the online leaderboard are not part of the game yet;
-    // their buttons show but do nothing.
-    menuButton_ = SceneResources::menuItem("over_scene_menubtn", "over_scene_menubtn_on", {250, 270}, nullptr, nullptr);
-    highScoreButton_ = SceneResources::menuItem(
-        "over_scene_highscorebtn", "over_scene_highscorebtnon", {129, 270}, nullptr, nullptr);
+    menuButton_ = SceneResources::menuItem("over_scene_menubtn", "over_scene_menubtn_on", {250, 270}, this,
+        engine::menuSelector(&SDGameOverScene::MenuCallBack));
+    highScoreButton_ = SceneResources::menuItem("over_scene_highscorebtn", "over_scene_highscorebtnon", {129, 270},
+        this, engine::menuSelector(&SDGameOverScene::HighScoreCallBack));
     newGameButton_ = SceneResources::menuItem("over_scene_newgamebtn", "over_scene_newgamebtnon", {370, 270}, this,
         engine::menuSelector(&SDGameOverScene::NewGameCallBack));
     menu_ = engine::Menu::create();
@@ -144,8 +225,23 @@ void SDGameOverScene::addButtons()
 void SDGameOverScene::onEnter()
 {
     Layer::onEnter();
-    GameApp::sharedGameApp()->showOrCloseAdMob(
-        true, ResourceManager::defaultResourceManager()->getItemPosition("pos_admob_bottom"));
+    SceneResources::showBannerAd();
+}
+
+void SDGameOverScene::MenuCallBack(engine::Ref*)
+{
+    if (GameApp::getRandomBool(50))
+        GameApp::sharedGameApp()->showInterAd();
+    engine::Director::instance().replaceScene(SDMenuScene::scene());
+}
+
+void SDGameOverScene::HighScoreCallBack(engine::Ref*)
+{
+    SceneResources::playClick();
+    const std::optional<GameMode> mode = gameModeForModeNo(states().getModeNo());
+    if (!mode)
+        return;
+    GameApp::sharedGameApp()->submitScoreToScoreloop(config().currentScore, *mode, states().getLocalPlayerName());
 }
 
 void SDGameOverScene::NewGameCallBack(engine::Ref*)
@@ -161,6 +257,6 @@ void SDGameOverScene::NewGameCallBack(engine::Ref*)
 
 void SDGameOverScene::keyBackClicked()
 {
-    GameApp::sharedGameApp()->getSound()->playBtnClickSound();
+    SceneResources::playClick();
     engine::Director::instance().replaceScene(SDSelectScene::scene());
 }

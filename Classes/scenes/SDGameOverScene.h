@@ -23,20 +23,27 @@ public:
     void onEnter() override;
     void keyBackClicked() override;
 
+    void MenuCallBack(engine::Ref* sender);
+    void HighScoreCallBack(engine::Ref* sender);
     void NewGameCallBack(engine::Ref* sender);
 
 private:
     SDGameOverScene() = default;
 
-    void addNumbers();
+    void addUnlockPicture(int winStreak);
+    void addNumbers(int bestScore, int winStreak);
+    void addNewRecord();
     void addButtons();
 
     engine::RefPtr<engine::Sprite> background_;
+    engine::RefPtr<engine::Sprite> unlockPicture_;
+    engine::RefPtr<engine::Label> unlockCounter_;
     engine::RefPtr<engine::Sprite> result_;
     engine::RefPtr<engine::Label> mistakeLabel_;
     engine::RefPtr<engine::Label> scoreLabel_;
     engine::RefPtr<engine::Label> bestScoreLabel_;
     engine::RefPtr<engine::Label> winStreakLabel_;
+    engine::RefPtr<engine::Sprite> newRecord_;
     engine::RefPtr<engine::MenuItemSprite> menuButton_;
     engine::RefPtr<engine::MenuItemSprite> highScoreButton_;
     engine::RefPtr<engine::MenuItemSprite> newGameButton_;
