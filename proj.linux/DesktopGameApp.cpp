@@ -4,12 +4,15 @@
 #include "engine/scene/Director.h"
 
 DesktopGameApp::DesktopGameApp(std::optional<engine::Script> script, double seconds)
-    : GameApp(std::make_unique<DesktopHost>()), script_(std::move(script)), seconds_(seconds)
+    : GameApp(std::make_unique<DesktopHost>())
+    , script_(std::move(script))
+    , seconds_(seconds)
 {
 }
 
 DesktopGameApp::~DesktopGameApp()
 {
+    engine::Director::instance().getKeypadDispatcher().removeDelegate(&keyboard_);
     if (deadline_)
         engine::Director::instance().getScheduler().unscheduleAll(deadline_.get());
 }
@@ -18,6 +21,7 @@ bool DesktopGameApp::applicationDidFinishLaunching()
 {
     if (!GameApp::applicationDidFinishLaunching())
         return false;
+    engine::Director::instance().getKeypadDispatcher().addDelegate(&keyboard_);
     if (script_) {
         player_ = engine::ScriptPlayer::create(*script_);
         player_->start();

@@ -2,14 +2,16 @@
 
 #include <optional>
 
+#include "BoardKeyboard.h"
 #include "app/GameApp.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Script.h"
 #include "engine/testing/ScriptPlayer.h"
 
-// The game as the desktop program runs it: after the usual start it may play
-// an input script and may end itself after a given time.
+// The game as the desktop program runs it: after the usual start the board
+// takes keys too, and it may play an input script and end itself after a
+// given time.
 class DesktopGameApp : public GameApp {
 public:
     DesktopGameApp(std::optional<engine::Script> script, double seconds);
@@ -28,4 +30,5 @@ private:
     double seconds_;
     engine::RefPtr<engine::ScriptPlayer> player_;
     engine::RefPtr<Deadline> deadline_;
+    BoardKeyboard keyboard_;
 };

@@ -8,9 +8,11 @@
 
 #include "DesktopGameApp.h"
 #include "DesktopOptions.h"
+#include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/platform/PlatformChoice.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
@@ -23,6 +25,24 @@ int fail(const std::string& message)
     return 2;
 }
 
+int noWindow(const std::string& problem)
+{
+    std::fprintf(stderr,
+        "sudoku: cannot open the window: %s; start it in a desktop session, or add --offscreen to run it without one\n",
+        problem.c_str());
+    return 1;
+}
+
+// <prefix>/share/sudoku for <prefix>/bin/sudoku, wherever the prefix is.
+std::filesystem::path installedAssetDir()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (program.parent_path() / INSTALLED_ASSET_DIR).lexically_normal();
+}
+
 void chooseFolders(const DesktopOptions& options)
 {
     engine::FileUtils& files = engine::FileUtils::instance();
@@ -32,9 +52,18 @@ void chooseFolders(const DesktopOptions& options)
         files.setWritablePath(options.dataDir);
     else if (fromEnvironment != nullptr && *fromEnvironment != '\0')
         files.setWritablePath(fromEnvironment);
-    // The built resources, unless the environment points elsewhere.
-    if (std::getenv("ENGINE_RESOURCE_DIR") == nullptr && std::filesystem::is_directory(GAME_ASSET_DIR))
-        files.setResourceDirectory(GAME_ASSET_DIR);
+    // Unless the environment points elsewhere: the installed resources beside
+    // an installed program (never a build tree that may have moved on since),
+    // else the built ones.
+    if (std::getenv("ENGINE_RESOURCE_DIR") != nullptr)
+        return;
+    for (const std::filesystem::path& folder : {installedAssetDir(), std::filesystem::path(GAME_ASSET_DIR)}) {
+        if (!folder.empty() && std::filesystem::is_directory(folder)) {
+            files.setResourceDirectory(folder.string());
+            ENGINE_LOG_INFO("resources: %s", folder.c_str());
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -61,6 +90,10 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(options->dataDir, ignored);
         if (!std::filesystem::is_directory(options->dataDir))
             return fail("--data-dir " + options->dataDir + " is not a folder that can be made");
+    }
+    if (!options->offscreen) {
+        if (const std::string problem = engine::SdlPlatform::desktopDisplayProblem(); !problem.empty())
+            return noWindow(problem);
     }
     chooseFolders(*options);
     if (!options->catalogueUrl.empty())

@@ -19,5 +19,7 @@ void addGameOverScene(ArtBook& book);
 void addHighScoreScene(ArtBook& book);
 void addSettingScene(ArtBook& book);
 void addHelpScreen(ArtBook& book);
+// The desktop program's icon, for the menu entry; not a resource of the game.
+void addIcon(ArtBook& book);
 
 } // namespace art

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/input/Key.h"
+
 namespace engine {
 
-// Receives the device keys: the back key (Escape and Backspace on the desktop)
-// and the menu key.
+// Receives the device keys: the back key (Escape and Backspace on the desktop),
+// the menu key and the named keys of a computer keyboard.
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
-    virtual void keyBackClicked() {}
-    virtual void keyMenuClicked() {}
+    virtual void keyBackClicked() { }
+    virtual void keyMenuClicked() { }
+    virtual void keyPressed(Key) { }
 };
 
 } // namespace engine

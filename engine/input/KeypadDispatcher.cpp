@@ -31,8 +31,7 @@ bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
     return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
 }
 
-template <class Call>
-void KeypadDispatcher::dispatch(Call call)
+template <class Call> void KeypadDispatcher::dispatch(Call call)
 {
     dispatching_ = true;
     // Delegates added during the press hear the next one.
@@ -53,6 +52,11 @@ void KeypadDispatcher::dispatchBackKey()
 void KeypadDispatcher::dispatchMenuKey()
 {
     dispatch([](KeypadDelegate& delegate) { delegate.keyMenuClicked(); });
+}
+
+void KeypadDispatcher::dispatchKey(Key key)
+{
+    dispatch([key](KeypadDelegate& delegate) { delegate.keyPressed(key); });
 }
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/input/Key.h"
+
 namespace engine {
 
 class KeypadDelegate;
@@ -18,10 +20,10 @@ public:
 
     void dispatchBackKey();
     void dispatchMenuKey();
+    void dispatchKey(Key key);
 
 private:
-    template <class Call>
-    void dispatch(Call call);
+    template <class Call> void dispatch(Call call);
 
     std::vector<KeypadDelegate*> delegates_;
     bool dispatching_ = false;

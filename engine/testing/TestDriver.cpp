@@ -98,6 +98,12 @@ void TestDriver::pressBack()
     step();
 }
 
+void TestDriver::pressKey(Key key)
+{
+    platform_->pressKey(key);
+    step();
+}
+
 std::vector<Node*> TestDriver::findAll(const std::function<bool(Node*)>& match) const
 {
     std::vector<Node*> found;

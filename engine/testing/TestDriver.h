@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ public:
     void touchMove(Point location);
     void touchUp(Point location);
     void pressBack();
+    // The key pressed through the offscreen platform, then one frame.
+    void pressKey(Key key);
 
     // Depth-first search of the running scene, children in drawing order.
     std::vector<Node*> findAll(const std::function<bool(Node*)>& match) const;

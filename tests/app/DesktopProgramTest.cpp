@@ -2,7 +2,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -16,11 +18,9 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the desktop program with the arguments (already shell-quoted) and no display.
-Outcome runProgram(const std::string& arguments)
+// Runs the command (already shell-quoted), its output and status.
+Outcome run(const std::string& command)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '"
-        + std::string(SUDOKU_PROGRAM) + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -31,6 +31,21 @@ Outcome runProgram(const std::string& arguments)
     const int status = pclose(pipe);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+// The program (or another one) with the arguments and no display, run without
+// a window or with SDL's offscreen video driver.
+Outcome runProgram(const std::string& arguments, const std::string& program = SUDOKU_PROGRAM,
+    const std::string& videoDriver = "offscreen")
+{
+    return run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + videoDriver + " '" + program + "' " + arguments
+        + " 2>&1");
+}
+
+std::string contentsOf(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 fs::path freshFolder(const char* name)
@@ -73,4 +88,44 @@ TEST(DesktopProgramTest, OffscreenRunStartsTheGameInItsDataFolderAndSavesTheLast
         hasGeneration |= entry.path().filename().string().rfind("GameData_1_0_0_", 0) == 0;
     EXPECT_TRUE(hasGeneration) << "the first-launch defaults were stored";
     fs::remove_all(folder);
+}
+
+TEST(DesktopProgramTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne)
+{
+    const fs::path folder = freshFolder("desktop-no-display-");
+    const Outcome outcome = runProgram("--seconds 5 --data-dir '" + folder.string() + "'", SUDOKU_PROGRAM, "");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("no display"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("--offscreen"), std::string::npos) << outcome.output;
+    fs::remove_all(folder);
+}
+
+TEST(DesktopProgramTest, InstalledProgramRunsOnTheResourcesInstalledBesideIt)
+{
+    const fs::path build = fs::path(TEST_OUTPUT_DIR).parent_path();
+    const fs::path prefix = freshFolder("desktop-install-");
+    const Outcome install = run("cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "' 2>&1");
+    ASSERT_EQ(install.status, 0) << install.output;
+
+    const fs::path assets = prefix / "share/sudoku";
+    for (const fs::path& file : {prefix / "bin/sudoku", assets / "ResourcesMapping.plist", assets / "PlayScene.pvr.ccz",
+             assets / "LEVEL_HARDEST.txt", assets / "sounds/fill_ok.wav", prefix / "share/applications/sudoku.desktop",
+             prefix / "share/icons/hicolor/256x256/apps/sudoku.png"})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    for (const char* buildFile : {"CMakeFiles", "Makefile", "cmake_install.cmake", "art.stamp", "sudoku-icon.png"})
+        EXPECT_FALSE(fs::exists(assets / buildFile)) << buildFile;
+    const std::string entry = contentsOf(prefix / "share/applications/sudoku.desktop");
+    EXPECT_NE(entry.find("\nExec=" + (prefix / "bin/sudoku").string() + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=sudoku\n"), std::string::npos) << entry;
+
+    const fs::path shot = prefix / "last.png";
+    const Outcome outcome = runProgram(
+        "--offscreen --seconds 1 --data-dir '" + (prefix / "data").string() + "' --screenshot '" + shot.string() + "'",
+        (prefix / "bin/sudoku").string());
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("resources: " + assets.string() + "\n"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("enter android splash scene!"), std::string::npos) << outcome.output;
+    EXPECT_TRUE(fs::exists(shot));
+    fs::remove_all(prefix);
 }

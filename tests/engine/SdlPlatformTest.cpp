@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/input/Key.h"
 #include "engine/input/KeypadDelegate.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
@@ -46,10 +51,33 @@ private:
     }
 };
 
+std::string nameOf(Key key)
+{
+    if (digitOf(key) != 0)
+        return std::to_string(digitOf(key));
+    switch (key) {
+    case Key::Left:
+        return "left";
+    case Key::Right:
+        return "right";
+    case Key::Up:
+        return "up";
+    case Key::Down:
+        return "down";
+    case Key::N:
+        return "N";
+    case Key::H:
+        return "H";
+    default:
+        return "?";
+    }
+}
+
 class KeyRecorder final : public KeypadDelegate {
 public:
     void keyBackClicked() override { keys.push_back("back"); }
     void keyMenuClicked() override { keys.push_back("menu"); }
+    void keyPressed(Key key) override { keys.push_back(nameOf(key)); }
 
     std::vector<std::string> keys;
 };
@@ -122,11 +150,14 @@ void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID 
     push(event);
 }
 
-void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0)
+void pushKey(SDL_Keycode key, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
+    Uint16 modifiers = KMOD_NONE)
 {
     SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = modifiers;
     event.key.repeat = repeat;
     push(event);
 }
@@ -254,6 +285,48 @@ TEST_F(SdlPlatformTest, BackKeysAreDispatchedOncePerPress)
     EXPECT_EQ(recorder.keys, (std::vector<std::string>{"back", "back", "back", "menu"}));
 }
 
+TEST_F(SdlPlatformTest, DigitsArrowsNAndHAreNamedKeys)
+{
+    LifecycleApp app;
+    openSmallWindow(app);
+    KeyRecorder recorder;
+    Director::instance().getKeypadDispatcher().addDelegate(&recorder);
+
+    const struct {
+        SDL_Keycode key;
+        Uint8 repeat;
+        SDL_Scancode scancode;
+        Uint16 modifiers;
+        const char* heard; // nullptr: nothing
+    } cases[] = {
+        {SDLK_1, 0, SDL_SCANCODE_1, KMOD_NONE, "1"},
+        {SDLK_9, 0, SDL_SCANCODE_9, KMOD_NONE, "9"},
+        {SDLK_KP_5, 0, SDL_SCANCODE_KP_5, KMOD_NUM, "5"},
+        {SDLK_AMPERSAND, 0, SDL_SCANCODE_1, KMOD_NONE, "1"}, // AZERTY's top row
+        {SDLK_0, 0, SDL_SCANCODE_0, KMOD_NONE, nullptr},
+        {SDLK_LEFT, 0, SDL_SCANCODE_LEFT, KMOD_NONE, "left"},
+        {SDLK_RIGHT, 0, SDL_SCANCODE_RIGHT, KMOD_NONE, "right"},
+        {SDLK_UP, 0, SDL_SCANCODE_UP, KMOD_NONE, "up"},
+        {SDLK_DOWN, 1, SDL_SCANCODE_DOWN, KMOD_NONE, "down"}, // held arrows repeat
+        {SDLK_n, 0, SDL_SCANCODE_N, KMOD_LSHIFT, "N"},
+        {SDLK_h, 0, SDL_SCANCODE_H, KMOD_CAPS, "H"},
+        {SDLK_n, 1, SDL_SCANCODE_N, KMOD_NONE, nullptr}, // held: once
+        {SDLK_h, 0, SDL_SCANCODE_H, KMOD_LCTRL, nullptr}, // a shortcut
+        {SDLK_4, 0, SDL_SCANCODE_4, KMOD_LALT, nullptr},
+        {SDLK_a, 0, SDL_SCANCODE_A, KMOD_NONE, nullptr},
+    };
+    for (const auto& c : cases) {
+        recorder.keys.clear();
+        pushKey(c.key, SDL_KEYDOWN, c.repeat, c.scancode, c.modifiers);
+        pushKey(c.key, SDL_KEYUP, 0, c.scancode, c.modifiers);
+        platform_.pumpEvents(app);
+        const std::vector<std::string> expected
+            = c.heard != nullptr ? std::vector<std::string>{c.heard} : std::vector<std::string>{};
+        EXPECT_EQ(recorder.keys, expected)
+            << SDL_GetKeyName(c.key) << " repeat " << int(c.repeat) << " mod " << c.modifiers;
+    }
+}
+
 TEST_F(SdlPlatformTest, MinimisingSendsTheAppToTheBackgroundAndCancelsTouches)
 {
     LifecycleApp app;
@@ -301,6 +374,69 @@ TEST_F(SdlPlatformTest, WithoutVideoTheLoopFailsBeforeLaunching)
     EXPECT_TRUE(app.calls.empty());
     EXPECT_FALSE(platform_.isWindowOpen());
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// Sets the environment variables for the test's lifetime; nullptr unsets one.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+            set(name, value);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : saved_)
+            set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    static void set(const char* name, const char* value)
+    {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlDisplayTest, ADesktopProgramNeedsADisplayOrADriverAskedFor)
+{
+    const std::string noRuntime = std::string(TEST_OUTPUT_DIR) + "/no-wayland-runtime";
+    std::filesystem::create_directories(noRuntime);
+    const struct {
+        const char* driver;
+        const char* display;
+        const char* problemPart; // nullptr: no problem
+    } cases[] = {
+        {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
+        {"", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
+        // No X server there: SDL ends up on its offscreen driver.
+        {nullptr, ":97", "fell back to its offscreen video driver"},
+        {"no-such-driver", nullptr, "SDL video does not start"},
+        {"dummy", nullptr, nullptr},
+        {"offscreen", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        // With a KMS device SDL may take the console's screen instead.
+        if (c.display != nullptr && std::filesystem::exists("/dev/dri"))
+            continue;
+        const ScopedEnvironment environment{{"SDL_VIDEODRIVER", c.driver}, {"DISPLAY", c.display},
+            {"WAYLAND_DISPLAY", nullptr}, {"XDG_RUNTIME_DIR", noRuntime.c_str()}};
+        const std::string problem = SdlPlatform::desktopDisplayProblem();
+        const std::string label
+            = std::string(c.driver ? c.driver : "<unset>") + " " + (c.display ? c.display : "<unset>");
+        if (c.problemPart == nullptr)
+            EXPECT_EQ(problem, "") << label;
+        else
+            EXPECT_NE(problem.find(c.problemPart), std::string::npos) << label << ": " << problem;
+    }
 }
 
 } // namespace

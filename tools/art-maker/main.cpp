@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     art::ArtBook book;
     for (void (*recipe)(art::ArtBook&) : {art::addCommonEntries, art::addSplash, art::addPlayScene, art::addParticles,
              art::addMenuScene, art::addQuitDialog, art::addSelectScene, art::addConfirmScenes, art::addGameOverScene,
-             art::addHighScoreScene, art::addSettingScene, art::addHelpScreen})
+             art::addHighScoreScene, art::addSettingScene, art::addHelpScreen, art::addIcon})
         recipe(book);
     return book.writeAll(argv[1]) ? 0 : 1;
 }

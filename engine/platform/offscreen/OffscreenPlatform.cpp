@@ -27,13 +27,15 @@ std::unique_ptr<FontFace> OffscreenPlatform::openFont(const std::string& fontNam
     return SdlFontFace::open(fontName, pixelSize);
 }
 
+void OffscreenPlatform::pressKey(Key key) { Director::instance().getKeypadDispatcher().dispatchKey(key); }
+
 int OffscreenPlatform::runMainLoop(Application& application)
 {
     if (!application.applicationDidFinishLaunching())
         return 1;
     Director& director = Director::instance();
-    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFrameSeconds));
+    const auto frameTime
+        = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto nextFrame = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; !director.hasEnded(); ++frame) {
         if (realTime_) {

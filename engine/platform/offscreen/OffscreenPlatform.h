@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/input/Key.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/offscreen/RecordingAudio.h"
 
@@ -28,6 +29,8 @@ public:
     void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
     // Paces the loop to 60 frames a second of real time, as a window would.
     void setRealTime(bool realTime) { realTime_ = realTime; }
+    // A press of the named key, handed to the key dispatcher as a keyboard's is.
+    void pressKey(Key key);
 
     static constexpr float kFrameSeconds = 1.0f / 60;
 

@@ -1,9 +1,11 @@
 #include "engine/platform/sdl/SdlInput.h"
 
 #include <SDL.h>
+#include <optional>
 #include <set>
 
 #include "engine/app/Application.h"
+#include "engine/input/Key.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -25,6 +27,39 @@ Point fingerPoint(const SDL_TouchFingerEvent& finger)
 }
 
 TouchDispatcher& touches() { return Director::instance().getTouchDispatcher(); }
+
+bool isArrow(Key key) { return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down; }
+
+std::optional<Key> namedKey(const SDL_Keysym& keysym)
+{
+    // Shortcuts of the desktop are not the game's.
+    if ((keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
+        return std::nullopt;
+    switch (keysym.sym) {
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_n:
+        return Key::N;
+    case SDLK_h:
+        return Key::H;
+    default:
+        break;
+    }
+    if (keysym.sym >= SDLK_1 && keysym.sym <= SDLK_9)
+        return digitKey(keysym.sym - SDLK_1 + 1);
+    if (keysym.sym >= SDLK_KP_1 && keysym.sym <= SDLK_KP_9)
+        return digitKey(keysym.sym - SDLK_KP_1 + 1);
+    // Layouts such as AZERTY put the digits of the top row under Shift.
+    if (keysym.scancode >= SDL_SCANCODE_1 && keysym.scancode <= SDL_SCANCODE_9)
+        return digitKey(keysym.scancode - SDL_SCANCODE_1 + 1);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -95,18 +130,23 @@ void SdlInput::handleWindowEvent(const SDL_Event& event, Application& applicatio
 
 void SdlInput::handleKey(const SDL_Event& event)
 {
-    if (event.key.repeat != 0)
+    KeypadDispatcher& keys = Director::instance().getKeypadDispatcher();
+    const std::optional<Key> named = namedKey(event.key.keysym);
+    // Held arrows keep moving; every other key counts once a press.
+    if (event.key.repeat != 0 && !(named && isArrow(*named)))
         return;
     switch (event.key.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
-        Director::instance().getKeypadDispatcher().dispatchBackKey();
+        keys.dispatchBackKey();
         break;
     case SDLK_MENU:
-        Director::instance().getKeypadDispatcher().dispatchMenuKey();
+        keys.dispatchMenuKey();
         break;
     default:
+        if (named)
+            keys.dispatchKey(*named);
         break;
     }
 }

@@ -14,7 +14,9 @@ class Application;
 // Turns SDL events into the engine's input and lifecycle calls: the left mouse
 // button is touch 0, each finger gets the smallest free id from 1, Escape,
 // Backspace and the Android back key are the back key, the menu key is the
-// menu key, closing the window ends the director, minimising and restoring
+// menu key, the digits (top row, by position, or keypad), the arrows, N and H
+// are named keys (not with Ctrl, Alt or the logo key held; held arrows
+// repeat), closing the window ends the director, minimising and restoring
 // send the application to the background and back, and resizing sets the
 // view's frame size. Going to the background or losing the keyboard focus
 // cancels the touches that are down. Main thread only.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/app/Application.h"
@@ -22,6 +23,12 @@ double frameInterval()
 {
     const double interval = Director::instance().getAnimationInterval();
     return interval > 0 ? interval : 1.0 / 60;
+}
+
+bool isSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
 }
 
 void waitForNextFrame(Uint64 frameStart, double interval)
@@ -74,6 +81,20 @@ bool SdlPlatform::openWindow()
     }
     view.setFrameSize(window_.size());
     return true;
+}
+
+std::string SdlPlatform::desktopDisplayProblem()
+{
+    const bool driverChosen = isSet("SDL_VIDEODRIVER");
+    if (!driverChosen && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("SDL video does not start (") + SDL_GetError() + ")";
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy"))
+        return "no display answers (SDL fell back to its " + driver + " video driver)";
+    return {};
 }
 
 void SdlPlatform::closeWindow()

@@ -37,6 +37,13 @@ public:
     void pumpEvents(Application& application);
     bool isWindowOpen() const { return window_.isOpen(); }
 
+    // Why a desktop program could not show its window, or empty when it can:
+    // no DISPLAY or WAYLAND_DISPLAY, SDL video not starting, or SDL falling
+    // back to a driver that shows nothing ("offscreen", "dummy"), as it does
+    // when no display answers. A driver named in SDL_VIDEODRIVER is taken as
+    // it is, shown or not. Starts and stops SDL video; call it before openWindow().
+    static std::string desktopDisplayProblem();
+
 private:
     std::string windowTitle_;
     SdlMixerAudio audio_;

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace engine {
+
+// The keys of a computer keyboard that reach the game by name; the back and
+// menu keys have calls of their own. Digit1..Digit9 are 1..9.
+enum class Key {
+    Digit1 = 1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Left,
+    Right,
+    Up,
+    Down,
+    N,
+    H
+};
+
+// 1..9 for the digit keys, 0 for any other.
+constexpr int digitOf(Key key)
+{
+    const int value = static_cast<int>(key);
+    return value >= 1 && value <= 9 ? value : 0;
+}
+
+// The key of a digit from 1 to 9.
+constexpr Key digitKey(int digit) { return static_cast<Key>(digit); }
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/input/KeypadDelegate.h"
+
+// Plays the board from the keyboard. Each key becomes a tap, through the touch
+// dispatcher, where the player would tap for it, so the board's rules apply
+// as they are: the digits press the digit buttons, N the pen, H the magnifier,
+// and the arrows touch the cell next to the selected one (the centre cell when
+// none is selected; nothing past the edge). Keys do nothing off the board.
+class BoardKeyboard final : public engine::KeypadDelegate {
+public:
+    void keyPressed(engine::Key key) override;
+};
