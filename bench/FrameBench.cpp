@@ -2,10 +2,9 @@
 // offscreen backend, and the peak memory of the run.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <string>
 
+#include "Samples.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleBy.h"
 #include "engine/actions/Sequence.h"
@@ -74,9 +73,7 @@ void BM_BusySceneFrame(benchmark::State& state)
     driver.step(60);
     for (auto _ : state)
         driver.step();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MiB"] = benchsupport::peakRssMiB();
 }
 
 } // namespace

@@ -1,16 +1,14 @@
-// Cost of InitGameStates on a real store: sixteen setters, each one a
-// crash-safe save of the data files. Steady state (the first save of a run
-// writes more generations, so it happens before timing). Median and maximum
-// are over single calls.
+// Cost of InitGameStates on a real store: sixteen setters, each a save
+// archived on this thread and handed to the store's writer. Steady state (the
+// first save of a run writes more generations, so it happens before timing).
+// Median, 99th percentile and maximum are over single calls.
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "Samples.h"
 #include "app/BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -38,17 +36,13 @@ void BM_InitGameStates(benchmark::State& state)
         states->setModeNo(MODENO_MEDIUM);
         states->InitGameStates();
 
-        std::vector<double> milliseconds;
+        benchsupport::Samples samples;
         for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = benchsupport::Clock::now();
             states->InitGameStates();
-            milliseconds.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            samples.addSince(start);
         }
-        std::sort(milliseconds.begin(), milliseconds.end());
-        state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-        state.counters["max_ms"] = milliseconds.back();
-        state.counters["per_save_ms"] = milliseconds[milliseconds.size() / 2] / 16;
+        samples.report(state);
     }
     GameDataMananger::resetShared();
     engine::Log::setThreshold(engine::LogLevel::Info);
@@ -58,4 +52,4 @@ void BM_InitGameStates(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_InitGameStates)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InitGameStates)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,18 +1,17 @@
 // A whole easy game on the play scene, through the touch dispatcher and the
-// director's clock: the slowest input handler, the slowest frame of game
-// logic (actions and timers, drawing excluded) and the slowest frame with
-// drawing in the offscreen backend.
+// director's clock, up to the game over scene: the input handlers, the frames
+// of game logic (actions and timers, drawing excluded) and the frames with
+// drawing in the offscreen backend (median, 99th percentile, slowest), and
+// the peak memory of the process.
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <vector>
 
+#include "Samples.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
 #include "engine/data/FileUtils.h"
@@ -31,14 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
 
 const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
 
@@ -52,11 +46,11 @@ public:
         const Clock::time_point start = Clock::now();
         director.getActionManager().update(engine::TestDriver::kFrame);
         director.getScheduler().update(engine::TestDriver::kFrame);
-        logicFrames.push_back(millisecondsSince(start));
+        logicFrames.addSince(start);
         director.pause();
         director.mainLoop(engine::TestDriver::kFrame);
         director.resume();
-        wholeFrames.push_back(millisecondsSince(start));
+        wholeFrames.addSince(start);
     }
     void frames(int count)
     {
@@ -69,11 +63,11 @@ public:
         const int id = nextTouch_++;
         Clock::time_point start = Clock::now();
         touches.touchBegan(id, location);
-        handlers.push_back(millisecondsSince(start));
+        handlers.addSince(start);
         frame();
         start = Clock::now();
         touches.touchEnded(id, location);
-        handlers.push_back(millisecondsSince(start));
+        handlers.addSince(start);
         frame();
     }
     void pressDigit(int digit)
@@ -82,9 +76,9 @@ public:
             std::string("playscene_btn_") + kDigitWords[digit - 1]));
     }
 
-    std::vector<double> handlers;
-    std::vector<double> logicFrames;
-    std::vector<double> wholeFrames;
+    benchsupport::Samples handlers;
+    benchsupport::Samples logicFrames;
+    benchsupport::Samples wholeFrames;
 
 private:
     int nextTouch_ = 1;
@@ -117,20 +111,6 @@ bool gameOverShowing()
     const engine::Scene* scene = engine::Director::instance().getRunningScene();
     return scene != nullptr && !scene->getChildren().empty()
         && dynamic_cast<SDGameOverScene*>(scene->getChildren().front().get()) != nullptr;
-}
-
-double worst(const std::vector<double>& samples)
-{
-    return samples.empty() ? 0 : *std::max_element(samples.begin(), samples.end());
-}
-
-double percentile(std::vector<double> samples, double fraction)
-{
-    if (samples.empty())
-        return 0;
-    const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * double(samples.size() - 1));
-    std::nth_element(samples.begin(), at, samples.end());
-    return *at;
 }
 
 void BM_PlaySceneWholeEasyGame(benchmark::State& state)
@@ -181,19 +161,18 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
         // The last button lands, then the game over scene takes over.
         for (int frame = 0; frame < 240 && !gameOverShowing(); ++frame)
             replay.frame();
+        if (!gameOverShowing()) {
+            state.SkipWithError("the game over scene did not come");
+            break;
+        }
         engine::Director::instance().reset();
         app.reset();
         GameDataMananger::resetShared();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    for (const auto& [name, samples] : {std::pair{"handler", &replay.handlers}, {"logic_frame", &replay.logicFrames},
-             {"frame_with_drawing", &replay.wholeFrames}}) {
-        state.counters[std::string(name) + "_median_ms"] = percentile(*samples, 0.5);
-        state.counters[std::string(name) + "_p99_ms"] = percentile(*samples, 0.99);
-        state.counters[std::string(name) + "_max_ms"] = worst(*samples);
-    }
-    state.counters["peak_rss_mb"] = usage.ru_maxrss / 1024.0;
+    replay.handlers.report(state, "handler");
+    replay.logicFrames.report(state, "logic_frame");
+    replay.wholeFrames.report(state, "frame_with_drawing");
+    state.counters["peak_rss_MiB"] = benchsupport::peakRssMiB();
     engine::FileUtils::instance().setResourceDirectory("");
     fs::remove_all(data);
 }

@@ -1,25 +1,28 @@
 // Cost of the puzzle engine's calls inside the play scene's handlers:
 // Generate(360); checkValidation and the hint search for every empty cell of
-// every level puzzle and of 1,000 generated puzzles, with every digit that
-// passes the row, column and box test (the hint on the board with that digit
-// in place), in each mode; Solve on the hardest boards of the test corpus.
-// Median, 99th percentile and maximum are over single calls (steady_clock);
+// every puzzle of a level file, in the mode that plays it (LEVEL_MEDIUM 600,
+// LEVEL_HARD 860, LEVEL_HARDEST 1000), and of 1,000 generated puzzles in the
+// easy mode, with every digit that passes the row, column and box test (the
+// hint on the board with that digit in place); Solve on the hardest boards of
+// the test corpus. Median, 99th percentile and maximum are over single calls;
 // each call is timed three times and its fastest run counts, so that a
 // preemption on a shared machine does not pose as the maximum.
 //
 // Level puzzles come from assets/levels/LEVEL_*.txt; while those files do not
 // exist, the rated sets se_medium, se_hard1 and se_diabolical of the shared
-// puzzle folder stand in (the run says which it used).
+// puzzle folder stand in (the label says which it used).
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "Samples.h"
 #include "persistence/GameStates.h"
 #include "puzzle/Random.h"
 #include "puzzle/SodokuHandle.h"
@@ -46,23 +49,27 @@ std::vector<SudokuGrid> loadBoards(const fs::path& path)
     return boards;
 }
 
-const std::vector<SudokuGrid>& levelBoards()
+struct LevelFile {
+    int mode;
+    const char* name;
+    const char* standIn;
+};
+
+const LevelFile kLevelFiles[] = {{MODENO_MEDIUM, "LEVEL_MEDIUM.txt", "se_medium_500.txt"},
+    {MODENO_HARD, "LEVEL_HARD.txt", "se_hard1_500.txt"}, {MODENO_EXPERT, "LEVEL_HARDEST.txt", "se_diabolical_500.txt"}};
+
+// The boards of the mode's level file, and the name of the file they came from.
+std::pair<std::vector<SudokuGrid>, std::string> levelBoards(int mode)
 {
-    static const std::vector<SudokuGrid> boards = [] {
-        std::vector<SudokuGrid> all;
-        const fs::path levels = kRepository / "assets" / "levels";
-        const fs::path shared = kRepository.parent_path() / "shared" / "puzzles";
-        const char* names[][2] = { { "LEVEL_MEDIUM.txt", "se_medium_500.txt" }, { "LEVEL_HARD.txt", "se_hard1_500.txt" },
-            { "LEVEL_HARDEST.txt", "se_diabolical_500.txt" } };
-        for (const auto& [level, standIn] : names) {
-            const bool present = fs::exists(levels / level);
-            const std::vector<SudokuGrid> file = loadBoards(present ? levels / level : shared / standIn);
-            std::printf("level boards: %zu from %s\n", file.size(), present ? level : standIn);
-            all.insert(all.end(), file.begin(), file.end());
-        }
-        return all;
-    }();
-    return boards;
+    const fs::path levels = kRepository / "assets" / "levels";
+    const fs::path shared = kRepository.parent_path() / "shared" / "puzzles";
+    for (const LevelFile& file : kLevelFiles) {
+        if (file.mode != mode)
+            continue;
+        const bool present = fs::exists(levels / file.name);
+        return {loadBoards(present ? levels / file.name : shared / file.standIn), present ? file.name : file.standIn};
+    }
+    return {};
 }
 
 const std::vector<SudokuGrid>& generatedBoards()
@@ -78,35 +85,18 @@ const std::vector<SudokuGrid>& generatedBoards()
     return boards;
 }
 
-struct Timings {
-    std::vector<double> micros;
-
-    template <class Call>
-    void time(Call&& call)
-    {
-        double fastest = 0;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            call();
-            const double micro
-                = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            fastest = run == 0 ? micro : std::min(fastest, micro);
-        }
-        micros.push_back(fastest);
+// The fastest of three runs of call, in microseconds.
+template <class Call> void timeFastestOfThree(benchsupport::Samples& samples, Call&& call)
+{
+    double fastest = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = benchsupport::Clock::now();
+        call();
+        const double micro = std::chrono::duration<double, std::micro>(benchsupport::Clock::now() - start).count();
+        fastest = run == 0 ? micro : std::min(fastest, micro);
     }
-
-    void report(benchmark::State& state)
-    {
-        std::sort(micros.begin(), micros.end());
-        const auto at = [this](double fraction) {
-            return micros[std::min(micros.size() - 1, static_cast<std::size_t>(fraction * micros.size()))];
-        };
-        state.counters["calls"] = static_cast<double>(micros.size());
-        state.counters["median_us"] = at(0.5);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = micros.back();
-    }
-};
+    samples.add(fastest);
+}
 
 bool admissible(const SudokuGrid& grid, int row, int column, int digit)
 {
@@ -122,26 +112,35 @@ bool admissible(const SudokuGrid& grid, int row, int column, int digit)
 void BM_Generate(benchmark::State& state)
 {
     SodokuHandle handle;
-    Timings timings;
+    benchsupport::Samples samples("us");
     for (auto _ : state) {
         for (long seed = 1; seed <= 5000; ++seed) {
-            timings.time([&] {
+            timeFastestOfThree(samples, [&] {
                 Random::seed(seed);
                 benchmark::DoNotOptimize(handle.Generate(MODENO_EASY));
             });
         }
     }
-    timings.report(state);
+    samples.report(state);
 }
 
-// Arguments: mode number, 0 for the level puzzles or 1 for generated ones.
+// Argument: the mode number; the easy mode plays generated puzzles, the
+// others their level file.
 void BM_CheckAndHint(benchmark::State& state, bool hint)
 {
     const int mode = static_cast<int>(state.range(0));
-    const std::vector<SudokuGrid>& boards = state.range(1) == 0 ? levelBoards() : generatedBoards();
+    std::vector<SudokuGrid> boards;
+    if (mode == MODENO_EASY) {
+        boards = generatedBoards();
+        state.SetLabel("1000 generated");
+    } else {
+        std::string source;
+        std::tie(boards, source) = levelBoards(mode);
+        state.SetLabel(source);
+    }
     SodokuHandle handle;
     handle.setModeSource([mode] { return mode; });
-    Timings timings;
+    benchsupport::Samples samples("us");
     for (auto _ : state) {
         for (const SudokuGrid& board : boards) {
             for (int cell = 0; cell < 81; ++cell) {
@@ -153,17 +152,19 @@ void BM_CheckAndHint(benchmark::State& state, bool hint)
                     if (!admissible(board, r, c, digit))
                         continue;
                     if (!hint) {
-                        timings.time([&] { benchmark::DoNotOptimize(handle.checkValidation(board, r, c, digit)); });
+                        timeFastestOfThree(
+                            samples, [&] { benchmark::DoNotOptimize(handle.checkValidation(board, r, c, digit)); });
                         continue;
                     }
                     SudokuGrid placed = board;
                     placed.cells[r][c] = digit;
-                    timings.time([&] { benchmark::DoNotOptimize(handle.CompleteGridFromGridByOrder(placed)); });
+                    timeFastestOfThree(
+                        samples, [&] { benchmark::DoNotOptimize(handle.CompleteGridFromGridByOrder(placed)); });
                 }
             }
         }
     }
-    timings.report(state);
+    samples.report(state);
 }
 
 void BM_CheckValidation(benchmark::State& state) { BM_CheckAndHint(state, false); }
@@ -173,32 +174,31 @@ void BM_SolveHardest(benchmark::State& state)
 {
     const fs::path shared = kRepository.parent_path() / "shared" / "puzzles";
     std::vector<SudokuGrid> boards;
-    for (const char* name : { "forum_hardest_1106.txt", "top95.txt", "hardest11.txt", "clue17_5000.txt" }) {
+    for (const char* name : {"forum_hardest_1106.txt", "top95.txt", "hardest11.txt", "clue17_5000.txt"}) {
         const std::vector<SudokuGrid> file = loadBoards(shared / name);
         boards.insert(boards.end(), file.begin(), file.end());
     }
     SodokuHandle handle;
-    Timings timings;
+    benchsupport::Samples samples("us");
     for (auto _ : state)
         for (const SudokuGrid& board : boards)
-            timings.time([&] { benchmark::DoNotOptimize(handle.Solve(board)); });
-    timings.report(state);
+            timeFastestOfThree(samples, [&] { benchmark::DoNotOptimize(handle.Solve(board)); });
+    samples.report(state);
 }
 
-void modesAndSets(benchmark::internal::Benchmark* benchmark)
+void gameModes(benchmark::internal::Benchmark* benchmark)
 {
-    for (const int set : { 0, 1 })
-        for (const int mode : { MODENO_EASY, MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT })
-            benchmark->Args({ mode, set });
+    for (const int mode : {MODENO_EASY, MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT})
+        benchmark->Arg(mode);
 }
 
 } // namespace
 
 BENCHMARK(BM_Generate)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckValidation)->Apply(modesAndSets)->ArgNames({ "mode", "generated" })->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckValidation)->Apply(gameModes)->ArgName("mode")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteGridFromGridByOrder)
-    ->Apply(modesAndSets)
-    ->ArgNames({ "mode", "generated" })
+    ->Apply(gameModes)
+    ->ArgName("mode")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveHardest)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,21 +1,21 @@
 // Cost of one setIntegerForKey on a store of sixty keys, as the game holds
-// them: the document is dumped, deflated, encrypted and written crash-safely
-// (temporary file, fsync, rename, directory fsync) to two generations. Timed
-// call by call, so the counters give the median and the maximum; the label
-// names the filesystem. Measured in the system's temporary directory and in
-// /dev/shm (tmpfs) when there is one, as the two can differ by the cost of fsync.
+// them, on the caller's thread: the document is dumped, deflated and
+// encrypted, and the writer thread is handed the crash-safe writes (temporary
+// file, fsync, rename, directory fsync) to two generations. The durable
+// variant also waits for those writes, as a set did before they moved off the
+// main thread. Timed call by call; the label names the filesystem. Measured
+// in the system's temporary directory and in /dev/shm (tmpfs) when there is
+// one, as the two can differ by the cost of fsync.
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <linux/magic.h>
 #include <random>
 #include <string>
 #include <sys/vfs.h>
-#include <vector>
 
+#include "Samples.h"
 #include "app/BuildSettings.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
@@ -70,7 +70,7 @@ void fillLikeTheGame(GameDataMananger& data)
     data.setIntegerForKey("score", 0);
 }
 
-void BM_StoreSetInteger(benchmark::State& state, const std::string& base)
+void BM_StoreSetInteger(benchmark::State& state, const std::string& base, bool durable)
 {
     const fs::path root = base.empty() ? fs::temp_directory_path() : fs::path(base);
     const fs::path folder = root / ("sudoku-store-bench-" + std::to_string(std::random_device{}()));
@@ -86,18 +86,18 @@ void BM_StoreSetInteger(benchmark::State& state, const std::string& base)
     GameDataMananger& data = *GameDataMananger::sharedGameDataMananger();
     // Also makes the run's first save, which writes more generations, before timing.
     fillLikeTheGame(data);
+    data.flush();
 
-    std::vector<double> milliseconds;
+    benchsupport::Samples samples;
     int value = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = benchsupport::Clock::now();
         data.setIntegerForKey("score", ++value);
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (durable)
+            data.flush();
+        samples.addSince(start);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["max_ms"] = milliseconds.back();
+    samples.report(state);
     state.counters["keys"] = static_cast<double>(data.allKeys().size());
     state.SetLabel(filesystemOf(folder));
 
@@ -106,7 +106,8 @@ void BM_StoreSetInteger(benchmark::State& state, const std::string& base)
     fs::remove_all(folder, error);
 }
 
-BENCHMARK_CAPTURE(BM_StoreSetInteger, temp_directory, std::string())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StoreSetInteger, dev_shm, std::string("/dev/shm"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSetInteger, temp_directory, std::string(), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSetInteger, dev_shm, std::string("/dev/shm"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreSetInteger, temp_directory_durable, std::string(), true)->Unit(benchmark::kMillisecond);
 
 } // namespace

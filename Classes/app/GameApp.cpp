@@ -150,6 +150,8 @@ void GameApp::applicationDidEnterBackground()
     if (sound)
         sound->stopSoundBackground();
     engine::SoundPlayer::instance().pauseBackgroundMusic();
+    // The system may end a paused app without another word.
+    GameDataMananger::flushShared();
 }
 
 void GameApp::applicationWillEnterForeground() { applicationDidBecomeActive(); }

@@ -1,11 +1,16 @@
 #include "persistence/GameDataMananger.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -31,8 +36,9 @@ Identity& identity()
     return current;
 }
 
-// Deliberately never destroyed by the exit handlers: every set is already on disk, and
-// a save run from them can find libzip's cipher library already torn down by its own.
+// Deliberately never destroyed by the exit handlers: a save run from them can find
+// libzip's cipher library already torn down by its own. They only wait for the
+// writer, which needs nothing but the system calls.
 GameDataMananger*& singletonData()
 {
     static GameDataMananger* store = nullptr;
@@ -55,6 +61,90 @@ std::size_t nthUnderscore(const std::string& name, int n)
 
 } // namespace
 
+struct GameDataMananger::FileWrite {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    // Deleted once path is safely written.
+    std::string removeAfterwards;
+};
+
+// Runs the saves' file writes off the main thread. Only the newest job waits:
+// it replaces an older one that has not started, and writes that one's files
+// too (saveDataFile sees to it), each with the newer document.
+class GameDataMananger::Writer {
+public:
+    Writer()
+        : thread_([this] { run(); })
+    {
+    }
+    // Writes the pending job first.
+    ~Writer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void post(SaveJob job)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+    std::vector<std::string> pendingPaths()
+    {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> paths;
+        if (pending_) {
+            for (const FileWrite& file : *pending_)
+                paths.push_back(file.path);
+        }
+        return paths;
+    }
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (!pending_)
+                return;
+            const SaveJob job = std::move(*pending_);
+            pending_.reset();
+            writing_ = true;
+            lock.unlock();
+            for (const FileWrite& file : job) {
+                if (GameDataOperate::writeDurably(file.path, file.bytes) && !file.removeAfterwards.empty())
+                    removeFile(file.removeAfterwards);
+            }
+            lock.lock();
+            writing_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<SaveJob> pending_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 void GameDataMananger::setIdentity(const std::string& appId, const std::string& appVersion)
 {
     identity() = Identity{appId, appVersion};
@@ -64,6 +154,7 @@ GameDataMananger* GameDataMananger::sharedGameDataMananger()
 {
     GameDataMananger*& store = singletonData();
     if (store == nullptr) {
+        [[maybe_unused]] static const int flushesAtExit = std::atexit(flushShared);
         const Identity& current = identity();
         store
             = new GameDataMananger(engine::FileUtils::instance().getWritablePath(), current.appId, current.appVersion);
@@ -83,12 +174,25 @@ GameDataMananger::GameDataMananger(std::string dataDirectory, std::string appId,
     , dataDirectory_(std::move(dataDirectory))
     , appId_(std::move(appId))
     , appVersion_(std::move(appVersion))
+    , writer_(std::make_unique<Writer>())
 {
     operate_->release(); // the handle now has the only reference
     openDataFile();
 }
 
-GameDataMananger::~GameDataMananger() { saveDataFile(); }
+GameDataMananger::~GameDataMananger()
+{
+    saveDataFile();
+    writer_.reset();
+}
+
+void GameDataMananger::flush() { writer_->waitUntilIdle(); }
+
+void GameDataMananger::flushShared()
+{
+    if (GameDataMananger* store = singletonData())
+        store->flush();
+}
 
 bool GameDataMananger::getBoolForKey(const char* key, bool defaultValue)
 {
@@ -303,51 +407,83 @@ GameDataMananger::SaveBatch::~SaveBatch()
 
 void GameDataMananger::saveDataFile()
 {
+    SaveJob job;
     if (currentFileName_ == datafile_[0])
-        saveFromNewest();
+        saveFromNewest(job);
     else if (currentFileName_ == datafile_[1])
-        saveFromSecond();
+        saveFromSecond(job);
     else if (currentFileName_ == datafile_[2])
-        saveFromOlder(2);
+        saveFromOlder(2, job);
     else if (currentFileName_ == datafile_[3])
-        saveFromOlder(3);
+        saveFromOlder(3, job);
+    // This job replaces a pending one, so it also writes the files that one would have.
+    for (const std::string& path : writer_->pendingPaths()) {
+        if (findWrite(job, path) == nullptr) {
+            std::vector<std::uint8_t> bytes = operate_->archiveFor(path);
+            if (!bytes.empty())
+                job.push_back({path, std::move(bytes), {}});
+        }
+    }
+    if (!job.empty())
+        writer_->post(std::move(job));
 }
 
-void GameDataMananger::saveFromNewest()
+void GameDataMananger::saveFromNewest(SaveJob& job)
 {
-    operate_->flush();
+    addWriteOfCurrent(job);
     std::string version;
     std::string sequence;
     splitStringWithStr(datafile_[0], version, sequence);
     const std::string next
         = std::string(kFilePrefix) + "_" + version + "_" + std::to_string(std::atol(sequence.c_str()) + 1) + ".xml";
     // Name 1 goes only once its successor is safely on disk, so a failed save loses no generation.
-    if (operate_->saveFileTo(pathOf(next)) && datafile_[1] != next)
-        removeFromDisk(datafile_[1]);
+    addWrite(job, next, datafile_[1] != next ? datafile_[1] : std::string());
     for (std::size_t k = 2; k < datafile_.size(); ++k) {
         if (!existsOnDisk(datafile_[k]))
-            operate_->saveFileTo(pathOf(datafile_[k]));
+            addWrite(job, datafile_[k]);
     }
 }
 
-void GameDataMananger::saveFromSecond()
+void GameDataMananger::saveFromSecond(SaveJob& job)
 {
-    operate_->flush();
+    addWriteOfCurrent(job);
     // Renaming over name 0 replaces it in one step; deleting it first would open a window without it.
-    operate_->saveFileTo(pathOf(datafile_[0]));
+    addWrite(job, datafile_[0]);
     for (std::size_t k = 2; k < datafile_.size(); ++k) {
         if (!existsOnDisk(datafile_[k]))
-            operate_->saveFileTo(pathOf(datafile_[k]));
+            addWrite(job, datafile_[k]);
     }
 }
 
-void GameDataMananger::saveFromOlder(int opened)
+void GameDataMananger::saveFromOlder(int opened, SaveJob& job)
 {
-    operate_->saveFileTo(pathOf(datafile_[0]));
-    operate_->saveFileTo(pathOf(datafile_[1]));
+    addWrite(job, datafile_[0]);
+    addWrite(job, datafile_[1]);
     const std::string& other = datafile_[opened == 2 ? 3 : 2];
     if (!existsOnDisk(other))
-        operate_->saveFileTo(pathOf(other));
+        addWrite(job, other);
+}
+
+void GameDataMananger::addWrite(SaveJob& job, const std::string& name, const std::string& removeAfterwards)
+{
+    operate_->setCurrentPath(pathOf(name));
+    addWriteOfCurrent(job, removeAfterwards.empty() ? std::string() : pathOf(removeAfterwards));
+}
+
+void GameDataMananger::addWriteOfCurrent(SaveJob& job, const std::string& removeAfterwardsPath)
+{
+    const std::string& path = operate_->currentPath();
+    // The same document for the same file: one archive will do.
+    const FileWrite* earlier = findWrite(job, path);
+    std::vector<std::uint8_t> bytes = earlier != nullptr ? earlier->bytes : operate_->archiveFor(path);
+    if (!bytes.empty())
+        job.push_back({path, std::move(bytes), removeAfterwardsPath});
+}
+
+const GameDataMananger::FileWrite* GameDataMananger::findWrite(const SaveJob& job, const std::string& path)
+{
+    const auto found = std::find_if(job.begin(), job.end(), [&](const FileWrite& file) { return file.path == path; });
+    return found != job.end() ? &*found : nullptr;
 }
 
 bool GameDataMananger::findAllFiles(const std::string& directory)
@@ -379,9 +515,10 @@ std::string GameDataMananger::pathOf(const std::string& name) const { return dat
 
 bool GameDataMananger::existsOnDisk(const std::string& name) const { return isFileExist(pathOf(name)); }
 
-void GameDataMananger::removeFromDisk(const std::string& name) const
+void GameDataMananger::removeFromDisk(const std::string& name) const { removeFile(pathOf(name)); }
+
+void GameDataMananger::removeFile(const std::string& path)
 {
-    const std::string path = pathOf(name);
     if (isFileExist(path) && ::unlink(path.c_str()) != 0)
         ENGINE_LOG_WARNING("GameDataMananger: cannot delete '%s': %s", path.c_str(), std::strerror(errno));
 }

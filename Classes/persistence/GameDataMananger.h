@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,18 @@
 
 class GameDataOperate;
 
-// The game's persisted values, durable when a setter returns. The document
-// lives in memory; on disk it is kept in up to four generations of a data
-// file in the engine's writable directory, named
-// GameData_<version>_<sequence>.xml (the app version with "_" for "." and
-// padded to three parts), each a zip archive encrypted with the application
-// id. Start-up opens the newest generation that reads whole and deletes the
-// unreadable ones; when none reads, the store starts empty. Every set writes
-// the document to several generations (see saveDataFile), each crash-safely.
-// Hidden files (names starting with ".") are never taken for generations.
-// One shared instance; main thread only.
+// The game's persisted values. The document lives in memory, where a set is
+// seen at once; each save is archived on the caller's thread and written by
+// one writer thread, in order, a newer pending save replacing an older one,
+// so a set returns before the disk has it (flush() waits). On disk it is kept
+// in up to four generations of a data file in the engine's writable directory,
+// named GameData_<version>_<sequence>.xml (the app version with "_" for "."
+// and padded to three parts), each a zip archive encrypted with the
+// application id. Start-up opens the newest generation that reads whole and
+// deletes the unreadable ones; when none reads, the store starts empty. Every
+// set writes the document to several generations (see saveDataFile), each
+// crash-safely. Hidden files (names starting with ".") are never taken for
+// generations. One shared instance; main thread only (the writer is internal).
 class GameDataMananger : public engine::Ref {
 public:
     // Name 0 to name 3, newest first.
@@ -30,12 +33,17 @@ public:
     static void setIdentity(const std::string& appId, const std::string& appVersion);
     // Opens the store in the writable directory on the first call. It lives
     // until resetShared() or the end of the process; the process's exit does
-    // not destroy it, since every set is on disk already.
+    // not destroy it, but waits for its pending writes.
     static GameDataMananger* sharedGameDataMananger();
     // For tools and tests only (the game never calls it): saves and destroys the
-    // shared store, so that the next sharedGameDataMananger() opens the data
-    // again with the identity and writable path in force then.
+    // shared store, its writes done, so that the next sharedGameDataMananger()
+    // opens the data again with the identity and writable path in force then.
     static void resetShared();
+
+    // Waits until every save made so far is on disk, or has failed and been logged.
+    void flush();
+    // The same for the shared store, when one is open.
+    static void flushShared();
 
     // A missing key, or one without content, gives the default; a null key is ignored.
     bool getBoolForKey(const char* key, bool defaultValue);
@@ -80,10 +88,15 @@ public:
     static int compareFileName(const std::string& a, const std::string& b);
 
 protected:
-    // Saves once more, then releases the document's owner, which flushes it again.
+    // Saves once more and waits for the writes, then releases the document's
+    // owner, which flushes it again.
     ~GameDataMananger() override;
 
 private:
+    class Writer;
+    struct FileWrite;
+    using SaveJob = std::vector<FileWrite>;
+
     GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion);
 
     void openDataFile();
@@ -92,13 +105,21 @@ private:
     // Saves now, or when the open batch closes.
     void saveAfterSet();
     bool findAllFiles(const std::string& directory);
-    // Each save of one run follows the case its current file name picked at start-up.
-    void saveFromNewest();
-    void saveFromSecond();
-    void saveFromOlder(int opened);
+    // Each save of one run follows the case its current file name picked at
+    // start-up; each adds the files to write, in order, to the job.
+    void saveFromNewest(SaveJob& job);
+    void saveFromSecond(SaveJob& job);
+    void saveFromOlder(int opened, SaveJob& job);
+    // Adds the document's archive for name, which becomes the current file,
+    // and the name to delete once it is written.
+    void addWrite(SaveJob& job, const std::string& name, const std::string& removeAfterwards = {});
+    // The same for the current file, with the path to delete.
+    void addWriteOfCurrent(SaveJob& job, const std::string& removeAfterwardsPath = {});
+    static const FileWrite* findWrite(const SaveJob& job, const std::string& path);
     std::string pathOf(const std::string& name) const;
     bool existsOnDisk(const std::string& name) const;
     void removeFromDisk(const std::string& name) const;
+    static void removeFile(const std::string& path);
     static bool isFileExist(const std::string& path);
 
     engine::RefPtr<GameDataOperate> operate_;
@@ -109,4 +130,5 @@ private:
     std::string dataDirectory_;
     std::string appId_;
     std::string appVersion_;
+    std::unique_ptr<Writer> writer_;
 };

@@ -77,8 +77,10 @@ bool abandonSave(const std::string& path, const std::string& temporary, const ch
     return false;
 }
 
+} // namespace
+
 // A crash at any moment leaves either the old file or the new one at path.
-bool writeFileDurably(const std::string& path, const std::vector<std::uint8_t>& bytes)
+bool GameDataOperate::writeDurably(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     const std::string directory = directoryOf(path);
     const std::string temporary = directory + "/" + kTemporaryName;
@@ -103,8 +105,6 @@ bool writeFileDurably(const std::string& path, const std::vector<std::uint8_t>& 
     }
     return true;
 }
-
-} // namespace
 
 GameDataOperate::GameDataOperate() { xmlInitParser(); }
 
@@ -226,30 +226,38 @@ bool GameDataOperate::flush()
 {
     if (document_ == nullptr || currentPath_.empty())
         return false;
-    xmlChar* dump = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(document_, &dump, &size, "UTF-8", 1);
-    if (dump == nullptr) {
-        ENGINE_LOG_ERROR("GameDataOperate: cannot save '%s': libxml2 cannot dump the document", currentPath_.c_str());
-        return false;
-    }
-
-    const engine::RefPtr<zipUtility> zip(new zipUtility());
-    zip->release(); // the handle now holds the only reference
-    bool archived = zip->createZipFile(password_);
-    if (archived && !zip->addFileToZipWithMemory(dump, static_cast<std::size_t>(size), entryName_)) {
-        ENGINE_LOG_ERROR("fail save to zip file '%s'", currentPath_.c_str());
-        archived = false;
-    }
-    archived = zip->closeZipFile() && archived;
-    xmlFree(dump);
-    return archived && writeFileDurably(currentPath_, zip->archive());
+    const std::vector<std::uint8_t> bytes = archiveFor(currentPath_);
+    return !bytes.empty() && writeDurably(currentPath_, bytes);
 }
 
 bool GameDataOperate::saveFileTo(const std::string& path)
 {
     setCurrentPath(path);
     return flush();
+}
+
+std::vector<std::uint8_t> GameDataOperate::archiveFor(const std::string& path) const
+{
+    if (document_ == nullptr || path.empty())
+        return {};
+    xmlChar* dump = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(document_, &dump, &size, "UTF-8", 1);
+    if (dump == nullptr) {
+        ENGINE_LOG_ERROR("GameDataOperate: cannot save '%s': libxml2 cannot dump the document", path.c_str());
+        return {};
+    }
+
+    const engine::RefPtr<zipUtility> zip(new zipUtility());
+    zip->release(); // the handle now holds the only reference
+    bool archived = zip->createZipFile(password_);
+    if (archived && !zip->addFileToZipWithMemory(dump, static_cast<std::size_t>(size), baseNameOf(path))) {
+        ENGINE_LOG_ERROR("fail save to zip file '%s'", path.c_str());
+        archived = false;
+    }
+    archived = zip->closeZipFile() && archived;
+    xmlFree(dump);
+    return archived ? zip->archive() : std::vector<std::uint8_t>();
 }
 
 bool GameDataOperate::createDefaultXMLDoc()
@@ -274,12 +282,6 @@ bool GameDataOperate::createDefaultXMLDoc()
 bool GameDataOperate::isValidateXML() const
 {
     return document_ != nullptr && xmlDocGetRootElement(document_) != nullptr;
-}
-
-void GameDataOperate::setCurrentPath(const std::string& path)
-{
-    currentPath_ = path;
-    entryName_ = baseNameOf(path);
 }
 
 xmlNode* GameDataOperate::rootNode() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct _xmlNode;
 // Every file is written crash-safely: into a hidden temporary file in the same
 // directory (one per directory, so one store per directory at a time), synced,
 // renamed over the old file, and the directory synced; a failed write leaves
-// the old file as it was and removes the temporary. Main thread only.
+// the old file as it was and removes the temporary. Main thread only, but for
+// writeDurably, which any one thread at a time may run for a directory.
 class GameDataOperate : public engine::Ref {
 public:
     GameDataOperate();
@@ -51,6 +53,15 @@ public:
     bool flush();
     // Makes path the current file, whatever happens, and flushes to it.
     bool saveFileTo(const std::string& path);
+    // The archive of the document as it is written to path (its entry is
+    // named after the file). Empty (and logged) when there is no document or
+    // it cannot be archived.
+    std::vector<std::uint8_t> archiveFor(const std::string& path) const;
+    // Replaces the file at path with bytes crash-safely; a failure is logged.
+    static bool writeDurably(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    // Where flush() writes; empty before a file was opened or saved to.
+    const std::string& currentPath() const { return currentPath_; }
+    void setCurrentPath(const std::string& path) { currentPath_ = path; }
     // A new document holding only the empty root.
     bool createDefaultXMLDoc();
     // A document exists and has a root element.
@@ -61,7 +72,6 @@ protected:
     ~GameDataOperate() override;
 
 private:
-    void setCurrentPath(const std::string& path);
     _xmlNode* rootNode() const;
     _xmlNode* findKey(_xmlNode* root, const char* key) const;
     // The key's text, or empty when it is missing or has none.
@@ -70,7 +80,6 @@ private:
     void freeDocument();
 
     _xmlDoc* document_ = nullptr;
-    std::string entryName_;
     std::string currentPath_;
     std::string password_;
 };

@@ -30,6 +30,7 @@
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "play/Config.h"
+#include "play/GameOverArtPrefetch.h"
 #include "play/SDLightSprite.h"
 #include "play/SDMemo.h"
 #include "play/SDSudokuCell.h"
@@ -177,6 +178,7 @@ bool SDPlayScene::init()
     const GameDataMananger::SaveBatch saveOnce;
     SceneResources::emptyCaches();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("PlayScene.plist");
+    addChild(GameOverArtPrefetch::create());
     boardLayer = engine::SpriteBatchNode::create("PlayScene.pvr.ccz", 100);
     boardLayer->setPosition(0, 0);
     addChild(boardLayer.get(), 1);

@@ -22,10 +22,7 @@ TextureCache::TextureCache()
     Log::enabled(LogLevel::Error);
 }
 
-TextureCache::~TextureCache()
-{
-    stopWorker();
-}
+TextureCache::~TextureCache() { stopWorker(); }
 
 Texture2D* TextureCache::addImage(const std::string& file)
 {
@@ -65,6 +62,7 @@ void TextureCache::addImageAsync(const std::string& file, Ref* target, MenuSelec
 
 std::size_t TextureCache::processAsyncLoads()
 {
+    releaseUnheldElsewhere();
     std::vector<Decoded> finished;
     {
         std::lock_guard lock(mutex_);
@@ -117,35 +115,60 @@ void TextureCache::cancelAsyncLoads()
     ready_.clear();
 }
 
-Texture2D* TextureCache::textureForKey(const std::string& file) const
+Texture2D* TextureCache::textureForKey(const std::string& file)
 {
     return cachedAt(FileUtils::instance().fullPathForFilename(file));
 }
 
-Texture2D* TextureCache::cachedAt(const std::string& fullPath) const
+Texture2D* TextureCache::cachedAt(const std::string& fullPath)
 {
-    const auto found = textures_.find(fullPath);
-    return found == textures_.end() ? nullptr : found->second.get();
+    if (const auto found = textures_.find(fullPath); found != textures_.end())
+        return found->second.get();
+    const auto emptied = heldElsewhere_.find(fullPath);
+    if (emptied == heldElsewhere_.end())
+        return nullptr;
+    RefPtr<Texture2D> texture = std::move(emptied->second);
+    heldElsewhere_.erase(emptied);
+    if (texture->retainCount() == 1)
+        return nullptr; // its holders are gone since the last check
+    textures_[fullPath] = texture;
+    return texture.get();
+}
+
+void TextureCache::releaseUnheldElsewhere()
+{
+    std::erase_if(heldElsewhere_, [](const auto& entry) { return entry.second->retainCount() == 1; });
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
 {
-    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+    const auto isIt = [texture](const auto& entry) { return entry.second.get() == texture; };
+    std::erase_if(textures_, isIt);
+    std::erase_if(heldElsewhere_, isIt);
 }
 
 void TextureCache::removeTextureForKey(const std::string& file)
 {
-    textures_.erase(FileUtils::instance().fullPathForFilename(file));
+    const std::string fullPath = FileUtils::instance().fullPathForFilename(file);
+    textures_.erase(fullPath);
+    heldElsewhere_.erase(fullPath);
 }
 
 void TextureCache::removeAllTextures()
 {
+    for (auto& [path, texture] : textures_) {
+        if (texture->retainCount() > 1)
+            heldElsewhere_[path] = std::move(texture);
+    }
     textures_.clear();
+    releaseUnheldElsewhere();
 }
 
 void TextureCache::reloadAllTextures()
 {
     for (const auto& [path, texture] : textures_)
+        texture->reload();
+    for (const auto& [path, texture] : heldElsewhere_)
         texture->reload();
 }
 

@@ -18,7 +18,11 @@ namespace engine {
 
 // Textures loaded from files, shared by full path (names resolve through
 // FileUtils). The cache keeps one reference to each texture until it is
-// removed. Main thread only, except for its own decoding thread.
+// removed. Emptying the cache still lets it find, by path, any texture that
+// something else holds (a texture prefetched for the next scene survives the
+// scene change that empties the cache); such a texture goes with its last
+// outside holder (checked at each frame and each emptying). Main thread
+// only, except for its own decoding thread.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -45,12 +49,16 @@ public:
     void cancelAsyncLoads();
 
     // Null when the file is not cached.
-    Texture2D* textureForKey(const std::string& file) const;
+    Texture2D* textureForKey(const std::string& file);
+    // Forget the texture entirely: the next load reads the file again.
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
+    // Releases every texture that nothing else holds; the others stay findable.
     void removeAllTextures();
-    // Re-reads every cached texture from its file (textures stay the same objects).
+    // Re-reads every cached texture, and those held elsewhere, from its file
+    // (textures stay the same objects).
     void reloadAllTextures();
+    // The cached textures, those held only elsewhere excluded.
     std::size_t cachedTextureCount() const { return textures_.size(); }
 
 private:
@@ -73,10 +81,15 @@ private:
     void startWorker();
     void stopWorker();
     void runWorker();
-    Texture2D* cachedAt(const std::string& fullPath) const;
+    // Also takes back a texture that was emptied out but is still held elsewhere.
+    Texture2D* cachedAt(const std::string& fullPath);
+    // Lets go of the emptied-out textures that only this cache still holds.
+    void releaseUnheldElsewhere();
     Texture2D* adopt(const std::string& fullPath, std::optional<TexturePixels> pixels);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    // Emptied out while held elsewhere; this reference is the cache's only one.
+    std::map<std::string, RefPtr<Texture2D>> heldElsewhere_;
     // Main thread only: who waits for which full path; "ready" ones need no decode.
     std::map<std::string, std::vector<Waiter>> waiters_;
     std::vector<std::pair<Waiter, RefPtr<Texture2D>>> ready_;

@@ -1,10 +1,9 @@
 #include "engine/render/TextureCache.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -147,6 +146,32 @@ TEST_F(TextureCacheTest, RemovingReleasesTheCachedReference)
     cache().removeAllTextures();
     EXPECT_EQ(cache().cachedTextureCount(), 0u);
     EXPECT_NE(cache().addImage("a.png"), a.get());
+}
+
+TEST_F(TextureCacheTest, EmptyingKeepsTexturesHeldElsewhereFindableUntilTheirLastHolderGoes)
+{
+    writePng("kept.png", solidImage(2, 2, {1, 2, 3, 255}));
+    writePng("dropped.png", solidImage(2, 2, {4, 5, 6, 255}));
+    RefPtr<Texture2D> kept;
+    {
+        AutoreleasePool frame;
+        kept = cache().addImage("kept.png");
+        ASSERT_TRUE(kept && cache().addImage("dropped.png"));
+    }
+    const unsigned held = kept->retainCount();
+
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().cachedTextureCount(), 0u);
+    EXPECT_EQ(kept->retainCount(), held) << "the cache still holds the texture kept elsewhere";
+    EXPECT_EQ(cache().addImage("kept.png"), kept.get()) << "found again without reading the file";
+    EXPECT_EQ(cache().cachedTextureCount(), 1u);
+    EXPECT_EQ(cache().textureForKey("dropped.png"), nullptr) << "nothing else held it";
+
+    // Once the last holder lets go, the next frame releases it.
+    cache().removeAllTextures();
+    kept = nullptr;
+    cache().processAsyncLoads();
+    EXPECT_EQ(cache().textureForKey("kept.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, ReloadReadsFilesAgainIntoTheSameTextures)

@@ -53,7 +53,8 @@ void openStoreIn(const std::string& folder)
 
 // A run of the game that saves an ever larger counter until it is killed:
 // it reports the counter it opened and how many keys it found, then every
-// value whose save has returned.
+// value that has reached the disk. The kill comes before, during or after a
+// write, or with a newer save pending.
 [[noreturn]] void saveUntilKilled(const std::string& folder, int report)
 {
     engine::Log::setSink([](engine::LogLevel, const std::string&) {});
@@ -64,6 +65,7 @@ void openStoreIn(const std::string& folder)
     writeInt(report, static_cast<int>(data.allKeys().size()));
     for (;;) {
         data.setIntegerForKey(kCounter, ++value);
+        data.flush();
         writeInt(report, value);
     }
 }
@@ -192,12 +194,14 @@ TEST_F(GameDataManangerCrashTest, SavesPastTheFileSizeLimitFailQuietlyAndLoseNoG
         for (int value = 101; value <= 103; ++value) {
             data.setIntegerForKey(kCounter, value);
             check(data.getIntegerForKey(kCounter, 0) == value, "the value set is not readable in memory");
+            data.flush();
         }
         check(snapshot(folder_.path()) == before, "failed saves changed the files on disk");
         check(warnings > 0, "failed saves were not logged");
 
         check(::setrlimit(RLIMIT_FSIZE, &unlimited) == 0, "cannot lift the limit");
         data.setIntegerForKey(kCounter, 200);
+        data.flush();
         check(snapshot(folder_.path()) != before, "the save after the limit was lifted wrote nothing");
         [[maybe_unused]] const ssize_t sent = ::write(report[1], failures.data(), failures.size());
         ::_exit(failures.empty() ? 0 : 1);

@@ -384,11 +384,37 @@ TEST_F(GameDataManangerTest, HiddenFilesAreNeverTakenForGenerations)
     EXPECT_TRUE(std::filesystem::exists(folder_.file(".cache/GameData_1_0_0_8.xml")));
 }
 
+TEST_F(GameDataManangerTest, SetsInQuickSuccessionLeaveTheLastValueInEveryGenerationOnceFlushed)
+{
+    GameDataMananger& data = store();
+    for (int value = 1; value <= 200; ++value) {
+        data.setIntegerForKey("score", value);
+        ASSERT_EQ(data.getIntegerForKey("score", 0), value) << "memory has the value at once";
+    }
+    data.flush();
+    const NameSet written{
+        "GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_3.xml", "GameData_1_0_0_4.xml"};
+    EXPECT_EQ(generations(), written);
+    EXPECT_TRUE(holds("GameData_1_0_0_4.xml", "<score>200</score>"));
+    EXPECT_TRUE(hiddenFiles().empty());
+    EXPECT_EQ(reopen().getIntegerForKey("score", 0), 200);
+}
+
+TEST_F(GameDataManangerTest, ResetSharedWaitsForThePendingWrites)
+{
+    store().setStringForKey("cells", "1#2#3#");
+    GameDataMananger::resetShared();
+    std::string text;
+    ASSERT_TRUE(readEntry(folder_.file("GameData_1_0_0_4.xml"), text));
+    EXPECT_NE(text.find("<cells>1#2#3#</cells>"), std::string::npos);
+}
+
 TEST_F(GameDataManangerTest, SetsInsideABatchReachTheDiskTogetherWhenTheOutermostBatchCloses)
 {
     GameDataMananger& data = store();
     data.setIntegerForKey("score", 1);
-    auto onDisk = [this] {
+    auto onDisk = [this, &data] {
+        data.flush();
         std::vector<std::vector<std::uint8_t>> files;
         for (const std::string& name : listNames(folder_.path()))
             files.push_back(readBytes(folder_.file(name)));

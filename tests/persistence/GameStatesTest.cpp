@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "persistence/GameStates.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <list>
 #include <random>
 #include <string>
@@ -16,7 +17,6 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "persistence/GameDataMananger.h"
-#include "persistence/GameStates.h"
 #include "play/Config.h"
 #include "play/SDMemo.h"
 

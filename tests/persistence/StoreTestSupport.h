@@ -206,9 +206,10 @@ protected:
         GameDataMananger::resetShared();
         return store();
     }
-    // The data files on disk, hidden ones excluded.
+    // The data files on disk, hidden ones excluded, once the pending writes are done.
     std::set<std::string> generations() const
     {
+        GameDataMananger::flushShared();
         std::set<std::string> names;
         for (const std::string& name : listNames(folder_.path())) {
             if (!name.starts_with("."))
@@ -218,6 +219,7 @@ protected:
     }
     std::set<std::string> hiddenFiles() const
     {
+        GameDataMananger::flushShared();
         std::set<std::string> names;
         for (const std::string& name : listNames(folder_.path())) {
             if (name.starts_with("."))
@@ -228,6 +230,7 @@ protected:
     // The generation's text, empty when it cannot be read whole.
     std::string entryOf(const std::string& name) const
     {
+        GameDataMananger::flushShared();
         std::string text;
         return readEntry(folder_.file(name), text) ? text : std::string();
     }

@@ -1,15 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/BuildSettings.h"
@@ -67,7 +65,7 @@ protected:
     // Runs the tool with arguments, XDG_DATA_HOME and SUDOKU_DATA_DIR as
     // given (unset when empty), and collects its output and exit status.
     ToolResult tool(const std::vector<std::string>& arguments, const std::string& xdgDataHome = "",
-             const std::string& sudokuDataDir = "") const
+        const std::string& sudokuDataDir = "") const
     {
         const fs::path outFile = folder_ / "out.txt";
         const fs::path errFile = folder_ / "err.txt";
@@ -83,8 +81,8 @@ protected:
             const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
-            for (const auto& [name, value] : {std::pair{"XDG_DATA_HOME", &xdgDataHome},
-                                              std::pair{"SUDOKU_DATA_DIR", &sudokuDataDir}}) {
+            for (const auto& [name, value] :
+                {std::pair{"XDG_DATA_HOME", &xdgDataHome}, std::pair{"SUDOKU_DATA_DIR", &sudokuDataDir}}) {
                 if (value->empty())
                     unsetenv(name);
                 else
@@ -119,18 +117,15 @@ protected:
 
 TEST_F(SudokuStoreToolTest, SetThenGetThenDump)
 {
-    const std::vector<std::string> where = {"--dir", dataDir(), "--app-id", BuildSettings::kApplicationId,
-                                            "--version", BuildSettings::kApplicationVersion};
+    const std::vector<std::string> where = {
+        "--dir", dataDir(), "--app-id", BuildSettings::kApplicationId, "--version", BuildSettings::kApplicationVersion};
     const auto withWhere = [&where](std::vector<std::string> command) {
         command.insert(command.begin(), where.begin(), where.end());
         return command;
     };
 
-    for (const auto& [key, value] :
-         std::vector<std::pair<std::string, std::string>>{{"game_mode", "600"},
-                                                          {"game_ScoreListEasy", "Ann,120,1; Bo=2"},
-                                                          {"game_isfillmode", "true"},
-                                                          {"game_mode", "860"}}) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"game_mode", "600"},
+             {"game_ScoreListEasy", "Ann,120,1; Bo=2"}, {"game_isfillmode", "true"}, {"game_mode", "860"}}) {
         const ToolResult set = tool(withWhere({"set", key, value}));
         EXPECT_EQ(set.status, 0) << set.err;
         EXPECT_EQ(set.out, "");
@@ -141,8 +136,8 @@ TEST_F(SudokuStoreToolTest, SetThenGetThenDump)
 
     const ToolResult dump = tool(withWhere({"dump"}));
     EXPECT_EQ(dump.status, 0) << dump.err;
-    const std::vector<std::string> expected = {"game_mode=860", "game_ScoreListEasy=Ann,120,1; Bo=2",
-                                               "game_isfillmode=true"};
+    const std::vector<std::string> expected
+        = {"game_mode=860", "game_ScoreListEasy=Ann,120,1; Bo=2", "game_isfillmode=true"};
     EXPECT_EQ(lines(dump.out), expected);
     std::vector<std::string> generations;
     for (const fs::directory_entry& entry : fs::directory_iterator(dataDir()))
