@@ -449,19 +449,25 @@ void GameDataMananger::saveFromSecond(SaveJob& job)
     addWriteOfCurrent(job);
     // Renaming over name 0 replaces it in one step; deleting it first would open a window without it.
     addWrite(job, datafile_[0]);
-    for (std::size_t k = 2; k < datafile_.size(); ++k) {
-        if (!existsOnDisk(datafile_[k]))
-            addWrite(job, datafile_[k]);
-    }
+    for (std::size_t k = 2; k < datafile_.size(); ++k)
+        addWriteIfMissing(job, datafile_[k]);
 }
 
 void GameDataMananger::saveFromOlder(int opened, SaveJob& job)
 {
     addWrite(job, datafile_[0]);
     addWrite(job, datafile_[1]);
-    const std::string& other = datafile_[opened == 2 ? 3 : 2];
-    if (!existsOnDisk(other))
-        addWrite(job, other);
+    addWriteIfMissing(job, datafile_[opened == 2 ? 3 : 2]);
+}
+
+void GameDataMananger::addWriteIfMissing(SaveJob& job, const std::string& name)
+{
+    // Written once and never again, a generation newer than name 0 would hold
+    // this first save and hide every later one at the next start (a fallback
+    // name after an update from a version that left one or two files).
+    if (existsOnDisk(name) || compareFileName(name, datafile_[0]) > 0)
+        return;
+    addWrite(job, name);
 }
 
 void GameDataMananger::addWrite(SaveJob& job, const std::string& name, const std::string& removeAfterwards)

@@ -115,6 +115,8 @@ private:
     void addWrite(SaveJob& job, const std::string& name, const std::string& removeAfterwards = {});
     // The same for the current file, with the path to delete.
     void addWriteOfCurrent(SaveJob& job, const std::string& removeAfterwardsPath = {});
+    // Adds the write of name unless its file exists or it ranks above name 0.
+    void addWriteIfMissing(SaveJob& job, const std::string& name);
     static const FileWrite* findWrite(const SaveJob& job, const std::string& path);
     std::string pathOf(const std::string& name) const;
     bool existsOnDisk(const std::string& name) const;

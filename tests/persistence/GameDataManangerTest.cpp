@@ -186,6 +186,20 @@ TEST_F(GameDataManangerTest, AnUpdateCarriesTheNewestDataIntoTheNewVersion)
     EXPECT_EQ(next.getIntegerForKey("level", 0), 3);
 }
 
+TEST_F(GameDataManangerTest, AnUpdateFromASingleOldFileKeepsTheLastSetOfTheRun)
+{
+    writeGeneration(folder_, "GameData_0_9_0_1.xml", {{"score", "40"}});
+    GameDataMananger& updated = store();
+    EXPECT_EQ(updated.dataFileNames(),
+        (Names{"GameData_1_0_0_0.xml", "GameData_0_9_0_1.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_0.xml"}));
+    updated.setIntegerForKey("score", 41);
+    GameDataMananger::flushShared();
+    updated.setIntegerForKey("score", 42);
+
+    EXPECT_EQ(reopen().getIntegerForKey("score", 0), 42);
+    EXPECT_FALSE(generations().contains("GameData_1_0_0_1.xml")) << "no generation ranks above the current one";
+}
+
 TEST_F(GameDataManangerTest, AFourPartVersionReadsItsFourthPartAsTheSequence)
 {
     GameDataMananger::setIdentity(kAppId, "1.1.0.0");
