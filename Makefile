@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench perf install fuzz fuzz-all clean test-asan test-tsan
 
 run: build
 	$(BUILD_DIR)/proj.linux/sudoku $(ARGS)
@@ -13,6 +13,24 @@ test: build
 bench: build
 	$(BUILD_DIR)/bench/engine_bench $(ARGS)
 
+perf: build
+	scripts/perf-report $(BUILD_DIR)
+
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# libFuzzer needs clang (Debian: clang libclang-rt-14-dev); see scripts/fuzz.
+TARGET ?= store
+SECONDS ?= 600
+fuzz:
+	scripts/fuzz build
+	scripts/fuzz run $(TARGET) $(SECONDS)
+
+fuzz-all:
+	scripts/fuzz build
+	scripts/fuzz all $(SECONDS)
+
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -22,3 +40,37 @@ deps:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The tests again under AddressSanitizer with UndefinedBehaviorSanitizer, and
+# the ones that start threads under ThreadSanitizer. The suppressions name
+# third-party code only.
+SANITIZER_FILES := $(CURDIR)/tests/sanitizers
+# Half the compile time of -O2 -g; line tables are all the reports need.
+SANITIZER_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG'
+ASAN_ENV := ASAN_OPTIONS=strict_string_checks=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
+# The exhaustive comparisons with the naive solver run 13 times slower under
+# ASan (minutes each) and touch only code the other puzzle tests cover.
+ASAN_EXCLUDE ?= MatchesTheNaiveReference|MatchesTheNaiveSearch|AsTheNaiveSearch
+# A test may end between a catalogue worker finishing and the main thread
+# joining it; the fetcher belongs to the never-destroyed RecommendInfo, so
+# that "thread leak" is only the process ending.
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/tsan.supp:halt_on_error=1:second_deadlock_stack=1:report_thread_leaks=0
+# The catalogue downloads, the texture decoder, the image codecs and
+# everything that launches the app (its menu starts a download).
+TSAN_TESTS := ^(HttpFetcher|NetworkSettings|RecommendInfo|RecommendLayer|TextureCache|SdlImageCodec|FontLocator|GameApp|NewPlayerWalk|SDMenuScene|SDHelpScene|SDSetScene|GameResultRecorder|ScoreList)Test\.
+# ThreadSanitizer's fixed memory layout breaks under a randomised mmap base
+# of more than 28 bits ("unexpected memory mapping"); without ASLR it holds.
+NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+
+test-asan: deps
+	cmake -S . -B build-asan $(SANITIZER_CONFIG) -DSUDOKU_SANITIZE=ON
+	env $(ASAN_ENV) cmake --build build-asan -j $(JOBS)
+	env $(ASAN_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(if $(ASAN_EXCLUDE),-E '$(ASAN_EXCLUDE)')
+
+# Only the art-maker runs at build time; its Pango and GLib threads are not
+# instrumented, so their reports there say nothing about our code.
+test-tsan: deps
+	cmake -S . -B build-tsan $(SANITIZER_CONFIG) -DSUDOKU_TSAN=ON
+	env TSAN_OPTIONS=report_bugs=0 $(NO_ASLR) cmake --build build-tsan -j $(JOBS) --target game_tests engine_tests
+	env $(TSAN_ENV) $(NO_ASLR) ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'

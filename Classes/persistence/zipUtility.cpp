@@ -69,12 +69,15 @@ bool zipUtility::addFileToZipWithMemory(const void* data, std::size_t length, co
 {
     if (writing_ == nullptr || (data == nullptr && length > 0) || entryName.empty())
         return false;
-    // libzip reads the data only when the archive is closed, so it gets its own copy.
-    void* copy = std::malloc(length > 0 ? length : 1);
-    if (copy == nullptr)
-        return false;
-    if (length > 0)
+    // libzip reads the data only when the archive is closed, so it gets its own
+    // copy; it never takes (nor frees) a buffer for an empty entry, so none is made.
+    void* copy = nullptr;
+    if (length > 0) {
+        copy = std::malloc(length);
+        if (copy == nullptr)
+            return false;
         std::memcpy(copy, data, length);
+    }
     zip_source_t* source = zip_source_buffer(writing_, copy, length, 1);
     if (source == nullptr) {
         std::free(copy);
@@ -180,6 +183,12 @@ bool zipUtility::readEntry(std::uint64_t index, std::vector<std::uint8_t>& bytes
     if (stat.size > kMaxEntrySize) {
         ENGINE_LOG_WARNING("Failed to reading zip file '%s': its entry claims %llu bytes, more than a data file holds",
             readingPath_.c_str(), static_cast<unsigned long long>(stat.size));
+        return false;
+    }
+    // libzip 1.7 leaks the entry's layers when it cannot open them for want of the cipher: ask first.
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE
+        && zip_encryption_method_supported(stat.encryption_method, 0) == 0) {
+        ENGINE_LOG_WARNING("error unzip fail file '%s': Encryption method not supported", readingPath_.c_str());
         return false;
     }
     const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(reading_, index, 0));

@@ -133,13 +133,14 @@ std::string noteText(const SDMemo& memo)
     return text;
 }
 
-// The field as a whole number, or -1 when absent or not a number.
+// The field as a board index, or -1 when absent, not a number or off the
+// board (where an int may not even hold it).
 int numberField(const engine::Array& fields, std::size_t index)
 {
     if (index >= fields.count())
         return -1;
     const auto number = static_cast<const engine::String*>(fields.objectAt(index))->numberValue();
-    return number ? static_cast<int>(*number) : -1;
+    return number && *number > -1 && *number < 9 ? static_cast<int>(*number) : -1;
 }
 
 bool shows(const engine::Node* node) { return node != nullptr && node->getParent() != nullptr; }

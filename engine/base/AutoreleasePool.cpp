@@ -8,8 +8,9 @@ namespace {
 
 std::vector<AutoreleasePool*>& poolStack()
 {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, like the outermost pool it holds.
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 
 } // namespace

@@ -71,13 +71,25 @@ TEST_F(ScoreListTest, AScoreGoesInByRankAndTheListKeepsTheTenBest)
 
 TEST_F(ScoreListTest, EachDifficultyKeepsItsOwnListAndBestScore)
 {
-    std::string (GameStates::*const lists[])() = {&GameStates::getScoreListEasy, &GameStates::getScoreListMedium,
-        &GameStates::getScoreListHard, &GameStates::getScoreListExpert};
+    // A switch, not a table of member pointers: g++ 12's bounds sanitizer
+    // misreads calls of virtual members through such a table.
+    const auto listOf = [this](int mode) {
+        switch (mode) {
+        case GAMEMODE_EASY:
+            return states().getScoreListEasy();
+        case GAMEMODE_MEDIUM:
+            return states().getScoreListMedium();
+        case GAMEMODE_HARD:
+            return states().getScoreListHard();
+        default:
+            return states().getScoreListExpert();
+        }
+    };
     for (GameMode mode : {GAMEMODE_EASY, GAMEMODE_MEDIUM, GAMEMODE_HARD, GAMEMODE_EXPERT}) {
         app_->saveScore(100 * (mode + 1), mode, states().getLocalPlayerName());
         for (int other = GAMEMODE_EASY; other <= GAMEMODE_EXPERT; ++other) {
             const std::string expected = other <= mode ? std::to_string(100 * (other + 1)) + ",Player1" : "";
-            EXPECT_EQ((states().*lists[other])(), expected) << "after mode " << mode << ", list " << other;
+            EXPECT_EQ(listOf(other), expected) << "after mode " << mode << ", list " << other;
             EXPECT_EQ(app_->getHeighScore(static_cast<GameMode>(other)), other <= mode ? 100 * (other + 1) : 0);
         }
     }

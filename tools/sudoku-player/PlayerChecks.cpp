@@ -27,25 +27,35 @@ std::string shownTime(int seconds)
     return text;
 }
 
+// What the store keeps of one difficulty. Read through a switch, not a table
+// of member pointers: g++ 12's bounds sanitizer misreads calls of virtual
+// members through such a table.
 struct StoredMode {
-    int (GameStates::*played)();
-    int (GameStates::*won)();
-    int (GameStates::*streak)();
-    int (GameStates::*bestScore)();
-    int (GameStates::*bestTime)();
-    std::string (GameStates::*scoreList)();
+    int played;
+    int won;
+    int streak;
+    int bestScore;
+    int bestTime;
+    std::string scoreList;
 };
 
-constexpr StoredMode kStored[4] = {
-    {&GameStates::getplayCountEasy, &GameStates::getwonCountEasy, &GameStates::getwinStreakEasy,
-        &GameStates::getbestScoreEasy, &GameStates::getbestTimeEasy, &GameStates::getScoreListEasy},
-    {&GameStates::getplayedCountMedium, &GameStates::getwonCountMedium, &GameStates::getwinStreakMedium,
-        &GameStates::getbestScoreMedium, &GameStates::getbestTimeMedium, &GameStates::getScoreListMedium},
-    {&GameStates::getplayedCountHard, &GameStates::getwonCountHard, &GameStates::getwinStreakHard,
-        &GameStates::getbestScoreHard, &GameStates::getbestTimeHard, &GameStates::getScoreListHard},
-    {&GameStates::getplayedCountExpert, &GameStates::getwonCountExpert, &GameStates::getwinStreakExpert,
-        &GameStates::getbestScoreExpert, &GameStates::getbestTimeExpert, &GameStates::getScoreListExpert},
-};
+StoredMode storedMode(GameStates& states, int mode)
+{
+    switch (mode) {
+    case 0:
+        return {states.getplayCountEasy(), states.getwonCountEasy(), states.getwinStreakEasy(),
+            states.getbestScoreEasy(), states.getbestTimeEasy(), states.getScoreListEasy()};
+    case 1:
+        return {states.getplayedCountMedium(), states.getwonCountMedium(), states.getwinStreakMedium(),
+            states.getbestScoreMedium(), states.getbestTimeMedium(), states.getScoreListMedium()};
+    case 2:
+        return {states.getplayedCountHard(), states.getwonCountHard(), states.getwinStreakHard(),
+            states.getbestScoreHard(), states.getbestTimeHard(), states.getScoreListHard()};
+    default:
+        return {states.getplayedCountExpert(), states.getwonCountExpert(), states.getwinStreakExpert(),
+            states.getbestScoreExpert(), states.getbestTimeExpert(), states.getScoreListExpert()};
+    }
+}
 
 } // namespace
 
@@ -78,7 +88,7 @@ void PlayerChecks::statisticsScreen(LaunchedGame& game, const PlayTally& tally)
         const PlayTally::Mode& played = tally.modes[mode];
         expectEqual(reader.textAt({kStatisticsColumn, rows[0]}), shownNumber(played.played), name + " games played");
         expectEqual(reader.textAt({kStatisticsColumn, rows[1]}), shownNumber(played.bestScore), name + " best score");
-        expectEqual(reader.textAt({kStatisticsColumn, rows[2]}), shownTime((game.states().*kStored[mode].bestTime)()),
+        expectEqual(reader.textAt({kStatisticsColumn, rows[2]}), shownTime(storedMode(game.states(), mode).bestTime),
             name + " best time");
         expect(played.scores.empty() || reader.textAt({kStatisticsColumn, rows[2]}) != "<none>",
             name + " best time shown after a finished game");
@@ -95,14 +105,14 @@ void PlayerChecks::storedRecord(LaunchedGame& game, const PlayTally& tally)
     GameStates& states = game.states();
     for (int mode = 0; mode < 4; ++mode) {
         const std::string name = std::string("stored ") + PlayTally::kNames[mode];
-        const StoredMode& stored = kStored[mode];
+        const StoredMode stored = storedMode(states, mode);
         const PlayTally::Mode& played = tally.modes[mode];
-        expectEqual((states.*stored.played)(), played.played, name + " games played");
-        expectEqual((states.*stored.won)(), played.won, name + " games won");
-        expectEqual((states.*stored.streak)(), played.streak, name + " win streak");
-        expectEqual((states.*stored.bestScore)(), played.bestScore, name + " best score");
-        expect(played.scores.empty() == ((states.*stored.bestTime)() == 0), name + " best time set by a finished game");
-        expectEqual((states.*stored.scoreList)(), tally.scoreList(mode), name + " score list");
+        expectEqual(stored.played, played.played, name + " games played");
+        expectEqual(stored.won, played.won, name + " games won");
+        expectEqual(stored.streak, played.streak, name + " win streak");
+        expectEqual(stored.bestScore, played.bestScore, name + " best score");
+        expect(played.scores.empty() == (stored.bestTime == 0), name + " best time set by a finished game");
+        expectEqual(stored.scoreList, tally.scoreList(mode), name + " score list");
     }
     expectEqual(states.getIsUnlockMedium(), tally.unlocked[1], "stored medium unlocked");
     expectEqual(states.getIsUnlockHard(), tally.unlocked[2], "stored hard unlocked");
