@@ -49,6 +49,22 @@ std::string noteText(const std::vector<int>& digits)
     return text;
 }
 
+// A switch, not a table of member pointers: g++ 12's bounds sanitizer
+// misreads calls of virtual members through such a table.
+std::string storedScoreList(GameStates& states, int mode)
+{
+    switch (mode) {
+    case 0:
+        return states.getScoreListEasy();
+    case 1:
+        return states.getScoreListMedium();
+    case 2:
+        return states.getScoreListHard();
+    default:
+        return states.getScoreListExpert();
+    }
+}
+
 } // namespace
 
 GamePlayer::GamePlayer(LaunchedGame& game, PlayerChecks& checks, BoardJournal& journal, unsigned seed)
@@ -399,8 +415,6 @@ void GamePlayer::checkGameOver(int mode, const std::string& score, int mistakes)
     checks_.expectEqual(reader_.textAt(kGameOverScore), score, "game over score");
     checks_.expectEqual(reader_.textAt(kGameOverBestScore), std::to_string(record.bestScore), "game over best score");
     checks_.expectEqual(reader_.textAt(kGameOverStreak), std::to_string(record.streak), "game over win streak");
-    constexpr std::string (GameStates::*lists[4])() = {&GameStates::getScoreListEasy, &GameStates::getScoreListMedium,
-        &GameStates::getScoreListHard, &GameStates::getScoreListExpert};
-    checks_.expectEqual((game_.states().*lists[mode])(), tally_.scoreList(mode),
+    checks_.expectEqual(storedScoreList(game_.states(), mode), tally_.scoreList(mode),
         std::string("the ") + PlayTally::kNames[mode] + " score list after game " + std::to_string(tally_.games()));
 }
