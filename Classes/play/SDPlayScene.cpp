@@ -309,7 +309,9 @@ void SDPlayScene::readSelection()
 {
     GameStates& record = states();
     isFillMode = record.getIsFillMode();
-    hintsLeft = storedInRange("hints", record.getHintTimes(), 0, kMostHints);
+    hintsLeft = record.getHintTimes();
+    if (const int inRange = storedInRange("hints", hintsLeft, 0, kMostHints); inRange != hintsLeft)
+        setHintTimes(inRange);
     selectRow = record.getSelectRow();
     selectCol = record.getSelectCol();
     selectValue = record.getSelectValue();
@@ -566,7 +568,7 @@ void SDPlayScene::onExit()
     ENGINE_LOG_INFO("playscene exit");
     engine::NotificationCenter::instance().removeAllObservers(this);
     // The application ending with the board up (quit, window closed, a signal).
-    if (GameApp::sharedGameApp() != nullptr && app().getGameStates() != nullptr)
+    if (engine::Director::instance().isEnding())
         saveRunningGame();
     Layer::onExit();
 }
