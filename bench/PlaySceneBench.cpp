@@ -27,6 +27,7 @@
 #include "puzzle/Sudoku.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDGameOverScene.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
     GameReplay replay;
     for (auto _ : state) {
         engine::TestDriver driver;
-        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         app->applicationDidFinishLaunching();
         GameStates* states = app->getGameStates();
         states->setModeNo(MODENO_EASY);
