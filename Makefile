@@ -31,8 +31,11 @@ fuzz-all:
 	scripts/fuzz build
 	scripts/fuzz all $(SECONDS)
 
+# WERROR=ON (as CI sets it) turns compiler warnings into errors.
+WERROR ?= OFF
+
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUDOKU_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 deps:
@@ -64,13 +67,13 @@ TSAN_TESTS := ^(HttpFetcher|NetworkSettings|RecommendInfo|RecommendLayer|Texture
 NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
 test-asan: deps
-	cmake -S . -B build-asan $(SANITIZER_CONFIG) -DSUDOKU_SANITIZE=ON
+	cmake -S . -B build-asan $(SANITIZER_CONFIG) -DSUDOKU_SANITIZE=ON -DSUDOKU_WERROR=$(WERROR)
 	env $(ASAN_ENV) cmake --build build-asan -j $(JOBS)
 	env $(ASAN_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(if $(ASAN_EXCLUDE),-E '$(ASAN_EXCLUDE)')
 
 # Only the art-maker runs at build time; its Pango and GLib threads are not
 # instrumented, so their reports there say nothing about our code.
 test-tsan: deps
-	cmake -S . -B build-tsan $(SANITIZER_CONFIG) -DSUDOKU_TSAN=ON
+	cmake -S . -B build-tsan $(SANITIZER_CONFIG) -DSUDOKU_TSAN=ON -DSUDOKU_WERROR=$(WERROR)
 	env TSAN_OPTIONS=report_bugs=0 $(NO_ASLR) cmake --build build-tsan -j $(JOBS) --target game_tests engine_tests
 	env $(TSAN_ENV) $(NO_ASLR) ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'

@@ -98,7 +98,9 @@ protected:
         const bool window = game.ending == Ending::WindowClosed;
         const pid_t child = fork();
         if (child == 0) {
-            setenv("SDL_VIDEODRIVER", window ? "offscreen" : "dummy", 1);
+            // SDL's dummy drivers: a window and sound without a display or a card.
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
             const std::string data = (folder_ / "data").string();
             const std::string log = (folder_ / "program.log").string();
             freopen(log.c_str(), "w", stdout);
