@@ -285,6 +285,11 @@ bool GameDataOperate::setContentForKey(const char* key, const std::string& value
     xmlNode* root = rootNode();
     if (root == nullptr)
         return false;
+    if (!readsBack(key, value)) {
+        ENGINE_LOG_WARNING(
+            "GameDataOperate: refused the value for key '%s': the data file would not read back", key);
+        return false;
+    }
     xmlNode* node = findKey(root, key);
     xmlNode* previous = node != nullptr ? xmlCopyNode(node, 1) : nullptr;
     if (node == nullptr)
@@ -293,9 +298,10 @@ bool GameDataOperate::setContentForKey(const char* key, const std::string& value
         xmlNodeSetContent(node, nullptr);
     // A text node, unlike xmlNodeSetContent, takes "&" and "<" literally.
     if (node == nullptr || xmlAddChild(node, xmlNewDocText(document_, xml(value.c_str()))) == nullptr
-        || !readsBack()) {
-        ENGINE_LOG_WARNING("GameDataOperate: refused %zu bytes for key '%s': the data file would not read back",
-            value.size(), key);
+        || dumpSize(document_) > zipUtility::kMaxEntrySize) {
+        ENGINE_LOG_WARNING("GameDataOperate: refused %zu bytes for key '%s': the data file would not read back, "
+                           "being larger than %llu bytes",
+            value.size(), key, static_cast<unsigned long long>(zipUtility::kMaxEntrySize));
         if (node != nullptr) {
             if (previous != nullptr)
                 xmlReplaceNode(node, previous);
@@ -309,22 +315,42 @@ bool GameDataOperate::setContentForKey(const char* key, const std::string& value
     return true;
 }
 
-bool GameDataOperate::readsBack() const
+// The value checked alone, so that a document read in part does not make every set fail.
+bool GameDataOperate::readsBack(const char* key, const std::string& value)
+{
+    if (value.size() > zipUtility::kMaxEntrySize)
+        return false;
+    xmlDoc* alone = xmlNewDoc(xml("1.0"));
+    xmlNode* root = alone != nullptr ? xmlNewDocNode(alone, nullptr, xml(kRootName), nullptr) : nullptr;
+    if (root == nullptr) {
+        xmlFreeDoc(alone);
+        return false;
+    }
+    xmlDocSetRootElement(alone, root);
+    xmlAddChild(xmlNewChild(root, nullptr, xml(key), nullptr), xmlNewDocText(alone, xml(value.c_str())));
+    xmlChar* dump = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(alone, &dump, &size, "UTF-8", 1);
+    xmlFreeDoc(alone);
+    if (dump == nullptr)
+        return false;
+    engine::XmlParseErrors errors;
+    xmlDoc* parsed = parseDocument(dump, static_cast<std::size_t>(size), kRootName, errors);
+    const bool clean = parsed != nullptr && !errors.failed;
+    xmlFreeDoc(parsed);
+    xmlFree(dump);
+    return clean;
+}
+
+std::uint64_t GameDataOperate::dumpSize(_xmlDoc* document)
 {
     xmlChar* dump = nullptr;
     int size = 0;
-    xmlDocDumpFormatMemoryEnc(document_, &dump, &size, "UTF-8", 1);
-    if (dump == nullptr)
-        return false;
-    bool clean = false;
-    if (static_cast<std::uint64_t>(size) <= zipUtility::kMaxEntrySize) {
-        engine::XmlParseErrors errors;
-        xmlDoc* document = parseDocument(dump, static_cast<std::size_t>(size), kRootName, errors);
-        clean = document != nullptr && !errors.failed && xmlDocGetRootElement(document) != nullptr;
-        xmlFreeDoc(document);
-    }
+    xmlDocDumpFormatMemoryEnc(document, &dump, &size, "UTF-8", 1);
+    // A dump libxml2 cannot make counts as too large to keep.
+    const std::uint64_t bytes = dump != nullptr && size >= 0 ? static_cast<std::uint64_t>(size) : UINT64_MAX;
     xmlFree(dump);
-    return clean;
+    return bytes;
 }
 
 xmlDoc* GameDataOperate::parseDocument(

@@ -23,8 +23,8 @@ struct XmlParseErrors;
 // caller's default. A null key is ignored; a key that is not an XML name is
 // refused with a log line.
 // A set that would leave a document the reader refuses (larger than
-// zipUtility::kMaxEntrySize, or not parsing back without an error) is refused
-// and the document stays as it was.
+// zipUtility::kMaxEntrySize, or a value that does not parse back without an
+// error) is refused and the document stays as it was.
 // Every file is written through engine::DurableFile: crash-safely, by way of
 // a temporary of its own, never through a symlink. Main thread only, but for
 // writeDurably, which any thread may run.
@@ -90,8 +90,10 @@ private:
     // The key's text, or empty when it is missing or has none.
     std::string contentForKey(const char* key) const;
     bool setContentForKey(const char* key, const std::string& value);
-    // The document as written would open again whole.
-    bool readsBack() const;
+    // key holding value parses back without an error.
+    static bool readsBack(const char* key, const std::string& value);
+    // The bytes of the document's formatted dump.
+    static std::uint64_t dumpSize(_xmlDoc* document);
     static _xmlDoc* parseDocument(
         const void* bytes, std::size_t size, const std::string& name, engine::XmlParseErrors& errors);
     void freeDocument();
