@@ -522,6 +522,22 @@ TEST_F(RecommendInfoTest, OnlyASuccessfulReplyWithAnAppsArrayIsCached)
     }
 }
 
+// A dangling link reads as no cache; writing through it would create a file
+// outside the writable folder.
+TEST_F(RecommendInfoTest, TheCacheReplacesAPlantedSymlinkInsteadOfWritingThroughIt)
+{
+    const fs::path outside = root_ / "outside" / "planted.txt";
+    fs::create_directories(outside.parent_path());
+    fs::create_symlink(outside, cacheFile());
+    serveCatalogue(catalogueText({{"a", "/img/a.png", "/img/a-wide.png"}}));
+    info_->requestRecommendInfo();
+    ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+    ASSERT_EQ(delegate_.catalogues.size(), 1u);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::is_symlink(cacheFile()));
+    EXPECT_EQ(readFile(cacheFile()).rfind("{", 0), 0u);
+}
+
 TEST_F(RecommendInfoTest, OnlyPicturesOfAtMost2048By2048PixelsAreUsable)
 {
     const struct {
