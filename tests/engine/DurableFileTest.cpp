@@ -1,5 +1,6 @@
 #include "engine/data/DurableFile.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -144,4 +146,33 @@ TEST_F(DurableFileTest, LeftoversOfGoneWritersAreRemovedTheRestStays)
     DurableFile::removeLeftovers(folder_.string());
     EXPECT_EQ(namesIn(folder_), (std::set<std::string>{live, own, prefix + "x-0", ".tmp", "keep.txt"}));
     EXPECT_EQ(contentsOf(outside_ / "target"), "outside");
+}
+
+// Two writers of one file each have their own temporary: a reader only ever
+// sees one writer's whole file, never a mix or a part.
+TEST_F(DurableFileTest, TwoWritersAtOnceEachPutAWholeFile)
+{
+    const fs::path target = folder_ / "shared.xml";
+    const std::string first(256 * 1024, 'a');
+    const std::string second(128 * 1024, 'b');
+    ASSERT_TRUE(DurableFile::writeWhole(target.string(), bytesOf(first)));
+    std::atomic<int> writersLeft{2};
+    std::atomic<int> failedWrites{0};
+    const auto writer = [&](const std::string& text) {
+        for (int i = 0; i < 40; ++i)
+            failedWrites += DurableFile::writeWhole(target.string(), bytesOf(text)) ? 0 : 1;
+        --writersLeft;
+    };
+    std::thread one(writer, first);
+    std::thread two(writer, second);
+    int mixed = 0;
+    while (writersLeft > 0) {
+        const std::string seen = contentsOf(target);
+        mixed += seen == first || seen == second ? 0 : 1;
+    }
+    one.join();
+    two.join();
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(namesIn(folder_), std::set<std::string>{"shared.xml"});
 }
