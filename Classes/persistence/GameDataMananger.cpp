@@ -370,20 +370,20 @@ int GameDataMananger::compareFileName(const std::string& a, const std::string& b
 void GameDataMananger::openDataFile()
 {
     createDataFile(datafile_, dataDirectory_);
-    // One that reads only in part is the fallback; an older one that reads whole comes first.
-    std::optional<std::string> partlyRead;
+    // Those that read only in part are the fallback, newest first; an older one that reads whole comes first.
+    std::vector<std::string> partlyRead;
     for (const std::string& name : datafile_) {
         currentFileName_ = name;
         if (operate_->openFileWithAppID(pathOf(name), appId_, false)) {
             if (operate_->wasRecovered()) {
-                partlyRead = partlyRead ? partlyRead : name;
+                partlyRead.push_back(name);
                 continue;
             }
             ENGINE_LOG_DEBUG("GameDataMananger: opened '%s'", name.c_str());
-            if (partlyRead) {
-                ENGINE_LOG_INFO("GameDataMananger: deleting '%s', which reads only in part, for '%s'",
-                    partlyRead->c_str(), name.c_str());
-                removeFromDisk(*partlyRead);
+            for (const std::string& partly : partlyRead) {
+                ENGINE_LOG_INFO("GameDataMananger: deleting '%s', which reads only in part, for '%s'", partly.c_str(),
+                    name.c_str());
+                removeFromDisk(partly);
             }
             return;
         }
@@ -392,8 +392,8 @@ void GameDataMananger::openDataFile()
             removeFromDisk(name);
         }
     }
-    if (partlyRead) {
-        currentFileName_ = *partlyRead;
+    if (!partlyRead.empty()) {
+        currentFileName_ = partlyRead.front();
         operate_->openFileWithAppID(pathOf(currentFileName_), appId_, false);
         return;
     }
