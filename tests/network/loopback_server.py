@@ -94,29 +94,32 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.answer(code, b"", "text/plain")
 
-    def answer_file(self, code, relative):
+    def served_file(self, relative):
+        """The bytes and path of the file under root, or None after answering 404."""
         path = self.local_path(relative)
         if path is None or not os.path.isfile(path):
             self.answer(404, b"<html><body>Not Found</body></html>", "text/html")
-            return
+            return None
         with open(path, "rb") as source:
-            body = source.read()
-        extension = os.path.splitext(path)[1]
-        self.answer(code, body, TYPES.get(extension) or mimetypes.guess_type(path)[0] or "application/octet-stream")
+            return source.read(), path
+
+    def answer_file(self, code, relative):
+        served = self.served_file(relative)
+        if served is not None:
+            body, path = served
+            extension = os.path.splitext(path)[1]
+            self.answer(code, body, TYPES.get(extension) or mimetypes.guess_type(path)[0] or "application/octet-stream")
 
     def answer_endless(self, relative):
-        path = self.local_path(relative)
-        if path is None or not os.path.isfile(path):
-            self.answer(404, b"", "text/plain")
+        served = self.served_file(relative)
+        if served is None:
             return
-        with open(path, "rb") as source:
-            body = source.read()
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.end_headers()
         filler = b" " * 65536
         try:
-            self.wfile.write(body)
+            self.wfile.write(served[0])
             for _ in range(ENDLESS_LIMIT_BYTES // len(filler)):
                 self.wfile.write(filler)
         except (BrokenPipeError, ConnectionResetError):
