@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -121,8 +123,15 @@ void GameApp::applicationDidBecomeActive()
 
 int GameApp::getRandomInt(int low, int high)
 {
+    if (high <= low)
+        return low;
     const float unit = static_cast<float>(lrand48()) * 4.656613e-10f;
-    return static_cast<int>(unit * static_cast<float>(high - low + 1) + static_cast<float>(low));
+    // The width in float does not overflow; floor, not truncation, keeps negative draws
+    // below zero; single precision rounds the largest draws and far ranges past high.
+    const float drawn
+        = unit * (static_cast<float>(high) - static_cast<float>(low) + 1.0f) + static_cast<float>(low);
+    return static_cast<int>(std::clamp(
+        std::floor(static_cast<double>(drawn)), static_cast<double>(low), static_cast<double>(high)));
 }
 
 bool GameApp::getRandomBool(float percent) { return getRandomInt(0, 10001) / 100.0 < percent; }

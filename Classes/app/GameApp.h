@@ -57,7 +57,8 @@ public:
     HostBridge& getHost() const { return *host_; }
 
     // A draw of lrand48 scaled to low..high, in single precision as the
-    // original game computed it (so the same draws give the same results).
+    // original game computed it (so the same draws give the same results),
+    // always within low..high; low when high is not above it.
     static int getRandomInt(int low, int high);
     static bool getRandomBool(float percent);
     static engine::String* getAppImageSavePath();

@@ -1,8 +1,12 @@
 #include "network/HttpFetcher.h"
 
+#include <algorithm>
 #include <cjson/cJSON.h>
+#include <cstdint>
 #include <cstdio>
 #include <curl/curl.h>
+
+#include "engine/data/DurableFile.h"
 
 namespace {
 
@@ -10,8 +14,9 @@ namespace {
 // local files or speak other protocols on its behalf.
 constexpr const char* kAllowedProtocols = "http,https";
 
-// An easy handle for a GET of url that follows redirects, or null.
-CURL* openTransfer(const char* url)
+// An easy handle for a GET of url that follows redirects and refuses a reply
+// that announces more than maxBytes, or null.
+CURL* openTransfer(const char* url, std::size_t maxBytes)
 {
     // Thread-safe once: the first transfer of the process initialises libcurl.
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_ALL);
@@ -23,7 +28,8 @@ CURL* openTransfer(const char* url)
     const bool ready = curl_easy_setopt(curl, CURLOPT_URL, url) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK
-        && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes)) == CURLE_OK;
     if (!ready) {
         curl_easy_cleanup(curl);
         return nullptr;
@@ -89,24 +95,26 @@ HttpFetcher* HttpFetcher::start(HttpFetcher* fetcher, Worker& worker, void* (*ro
 
 HttpFetcher* HttpFetcher::loadJSONSynchronous(const char* url)
 {
-    cJSON* tree = fetchJSON(url);
+    long status = 0;
+    cJSON* tree = fetchJSON(url, status);
     if (tree == nullptr)
         return nullptr;
     auto* fetcher = new HttpFetcher();
     fetcher->result_ = tree;
+    fetcher->status_ = status;
     return engine::autoreleased(fetcher);
 }
 
 bool HttpFetcher::downloadFileSynchronous(const char* url, const char* path)
 {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
+    engine::DurableFile file(path);
+    if (!file.isOpen()) {
         std::printf("!!! Failed to create file on the disk\n");
         return false;
     }
     bool downloaded = false;
-    CURL* curl = openTransfer(url);
-    if (curl != nullptr && curl_easy_setopt(curl, CURLOPT_WRITEDATA, file) == CURLE_OK
+    CURL* curl = openTransfer(url, kMaxDownloadBytes);
+    if (curl != nullptr && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpFetcher::callbackdownload) == CURLE_OK
         && curl_easy_perform(curl) == CURLE_OK) {
         long status = 0;
@@ -118,8 +126,8 @@ bool HttpFetcher::downloadFileSynchronous(const char* url, const char* path)
         std::printf("!!! Failed to download: %s\n", url);
     }
     curl_easy_cleanup(curl);
-    // A full disk shows only when the buffered bytes are flushed.
-    return std::fclose(file) == 0 && downloaded;
+    // A full disk shows when the bytes are synced; the file stays whole or absent.
+    return downloaded && file.commit();
 }
 
 cJSON* HttpFetcher::getResultJSON() { return jsonThread_.join() ? result_ : nullptr; }
@@ -134,9 +142,10 @@ void HttpFetcher::freeResultJSON()
 
 std::size_t HttpFetcher::writer(char* data, std::size_t size, std::size_t count, void* buffer)
 {
-    if (buffer == nullptr)
+    auto* text = static_cast<std::string*>(buffer);
+    if (text == nullptr || size * count > kMaxJSONBytes - std::min(text->size(), kMaxJSONBytes))
         return 0;
-    static_cast<std::string*>(buffer)->append(data, size * count);
+    text->append(data, size * count);
     return size * count;
 }
 
@@ -146,13 +155,16 @@ std::size_t HttpFetcher::callbackdownload(char* data, std::size_t size, std::siz
         std::printf("!!! No stream\n");
         return 0;
     }
-    return std::fwrite(data, 1, size * count, static_cast<std::FILE*>(stream));
+    auto* file = static_cast<engine::DurableFile*>(stream);
+    if (size * count > kMaxDownloadBytes - std::min<std::uint64_t>(file->size(), kMaxDownloadBytes))
+        return 0;
+    return file->write(data, size * count) ? size * count : 0;
 }
 
 void* HttpFetcher::run(void* fetcher)
 {
     auto* self = static_cast<HttpFetcher*>(fetcher);
-    self->result_ = fetchJSON(self->url_.c_str());
+    self->result_ = fetchJSON(self->url_.c_str(), self->status_);
     self->callBack();
     return nullptr;
 }
@@ -174,14 +186,17 @@ void* HttpFetcher::downloadlist(void* fetcher)
     return nullptr;
 }
 
-cJSON* HttpFetcher::fetchJSON(const char* url)
+cJSON* HttpFetcher::fetchJSON(const char* url, long& status)
 {
-    CURL* curl = openTransfer(url);
+    status = 0;
+    CURL* curl = openTransfer(url, kMaxJSONBytes);
     if (curl == nullptr)
         return nullptr;
     std::string text;
     const bool received = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpFetcher::writer) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text) == CURLE_OK && curl_easy_perform(curl) == CURLE_OK;
+    if (received)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     // The status is not looked at: an error answer with a JSON body is a document
     // too. The whole text must be one document, not a prefix of it.

@@ -14,7 +14,11 @@ struct cJSON;
 // HTTP GETs with libcurl on joinable POSIX worker threads, so that the main
 // thread never waits for the network. One fetcher carries one job and is never
 // reused. Only http and https are fetched, for the first request and for every
-// redirect.
+// redirect. Replies are bounded: a JSON document over kMaxJSONBytes or a file
+// over kMaxDownloadBytes is abandoned mid-transfer, as soon as either shows.
+// A download goes to a temporary file beside its destination (never through
+// a symlink) and replaces the destination only once it arrived whole with a
+// 200 or 201; a failed one leaves nothing behind and the destination as it was.
 //
 // Ordering: the worker writes its outcome, calls back and ends; the owner joins
 // it through the matching getResult call on the main thread before it reads
@@ -24,6 +28,9 @@ class HttpFetcher : public engine::Ref {
 public:
     // (url, destination path) pairs, downloaded in this order.
     using DownloadList = std::vector<std::pair<std::string, std::string>>;
+
+    static constexpr std::size_t kMaxJSONBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxDownloadBytes = 2 * 1024 * 1024;
 
     // Each starts its job on a new worker thread and returns the fetcher
     // autoreleased, or null when the thread could not be started (then no
@@ -49,12 +56,15 @@ public:
     // Joins the download worker; true when it was joined. Says nothing about
     // the downloads themselves: look at the destination files.
     bool getResultDownload();
+    // The HTTP status of the JSON reply, 0 when none came; read it after getResultJSON.
+    long getResultStatus() const { return status_; }
     // The stored tree, without waiting.
     cJSON* getResultJSONSynchronous() const { return result_; }
     void freeResultJSON();
 
-    // libcurl's write callbacks: buffer is a std::string, stream an open FILE.
-    // With a null buffer or stream they return 0, which aborts the transfer.
+    // libcurl's write callbacks: buffer is a std::string, stream an open
+    // engine::DurableFile. With a null buffer or stream, or past the size
+    // limit, they return 0, which aborts the transfer.
     static std::size_t writer(char* data, std::size_t size, std::size_t count, void* buffer);
     static std::size_t callbackdownload(char* data, std::size_t size, std::size_t count, void* stream);
 
@@ -76,7 +86,7 @@ private:
     static void* run(void* fetcher);
     static void* download(void* fetcher);
     static void* downloadlist(void* fetcher);
-    static cJSON* fetchJSON(const char* url);
+    static cJSON* fetchJSON(const char* url, long& status);
     void callBack();
 
     engine::CallSelector callback_ = nullptr;
@@ -87,4 +97,5 @@ private:
     std::string path_;
     DownloadList downloadList_;
     cJSON* result_ = nullptr;
+    long status_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "BuildSettings.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -17,10 +19,20 @@ struct Urls {
 std::mutex urlsMutex;
 std::optional<Urls> currentUrls;
 
+// As the desktop program's flags take them: anything else is outside input
+// that must not name a file or another protocol.
+bool isWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
 std::string fromEnvironment(const char* name, const char* fallback)
 {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : fallback;
+    if (value == nullptr || *value == '\0')
+        return fallback;
+    if (!isWebUrl(value)) {
+        ENGINE_LOG_WARNING("%s is not an http:// or https:// URL; using %s", name, fallback);
+        return fallback;
+    }
+    return value;
 }
 
 // Call with urlsMutex held.

@@ -4,7 +4,8 @@
 
 // Where the game reaches the maker's servers. The build chooses the defaults;
 // the environment variables SUDOKU_CATALOGUE_URL and SUDOKU_MORE_GAMES_URL,
-// read at first use, override them, and the setters override both (the
+// read at first use, override them when they hold an http:// or https:// URL
+// (anything else is logged and ignored), and the setters override both (the
 // desktop program's --catalogue-url and --more-games-url). Safe from any thread.
 class NetworkSettings {
 public:

@@ -4,21 +4,27 @@
 #include <cctype>
 #include <cjson/cJSON.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <span>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/data/Array.h"
+#include "engine/data/DurableFile.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkHost.h"
 #include "network/NetworkSettings.h"
+#include "network/PictureHeader.h"
 
 namespace {
 
 constexpr std::time_t kCacheLifetimeSeconds = 48 * 60 * 60;
+constexpr std::size_t kMostApps = 100;
+constexpr int kLargestPictureSide = 2048;
 constexpr const char* kCacheName = "json.text";
 constexpr std::size_t kLongestFileName = 255;
 constexpr const char* kAppMembers[] = {"id", "name", "type", "description", "icon346x200", "icon", "url"};
@@ -44,6 +50,13 @@ bool isWebUrl(const std::string& url)
 {
     const std::string scheme = lowercase(url.substr(0, url.find(':') + 1));
     return (scheme == "http:" || scheme == "https:") && url.compare(scheme.size(), 2, "//") == 0;
+}
+
+bool isSuccess(long status) { return status >= 200 && status <= 299; }
+
+bool isCatalogue(const cJSON* tree)
+{
+    return cJSON_IsObject(tree) && cJSON_IsArray(cJSON_GetObjectItemCaseSensitive(tree, "apps"));
 }
 
 bool isPlainCharacter(unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; }
@@ -148,8 +161,8 @@ void RecommendInfo::requestCheckRecommendInfo(engine::Dictionary* entry)
         return;
     const engine::String* iconPath = entry->stringForKey("iconName");
     const engine::String* bannerPath = entry->stringForKey("icon346x200Name");
-    if (iconPath != nullptr && bannerPath != nullptr && isExistFile(iconPath->getText())
-        && isExistFile(bannerPath->getText())) {
+    if (iconPath != nullptr && bannerPath != nullptr && isUsablePicture(iconPath->getText())
+        && isUsablePicture(bannerPath->getText())) {
         if (delegate != nullptr)
             delegate->recommendInfoCheckSucess(nullptr);
         return;
@@ -189,6 +202,9 @@ void RecommendInfo::downloadImagefile(engine::Array* descriptors)
         return;
     }
     pictureFetcher = fetcher;
+    pictureDownloads.clear();
+    for (const auto& download : downloads)
+        pictureDownloads.push_back(download.second);
     ++downloadRequests;
     ENGINE_LOG_INFO("download Request %d", downloadRequests);
 }
@@ -207,16 +223,15 @@ bool RecommendInfo::isNeedUpdateJSONDataFile()
 
 void RecommendInfo::saveJSONDataToFile(const std::string& text)
 {
-    std::FILE* file = std::fopen(cachePath().c_str(), "w");
-    if (file == nullptr)
-        return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    std::string why;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!engine::DurableFile::writeWhole(cachePath(), std::span(bytes, text.size()), &why))
+        ENGINE_LOG_WARNING("RecommendInfo: cannot cache the catalogue: %s", why.c_str());
 }
 
 engine::String* RecommendInfo::getJSONDataFromFile()
 {
-    const auto bytes = engine::FileUtils::instance().getFileData(cachePath(), "rt");
+    const auto bytes = engine::FileUtils::instance().getFileData(cachePath(), "rt", HttpFetcher::kMaxJSONBytes);
     if (!bytes || bytes->empty())
         return nullptr;
     return engine::String::create(std::string(bytes->begin(), bytes->end()));
@@ -237,6 +252,10 @@ void RecommendInfo::createRecommendInfo(const cJSON* tree)
     const cJSON* app = nullptr;
     cJSON_ArrayForEach(app, apps)
     {
+        if (entries->count() == kMostApps) {
+            ENGINE_LOG_WARNING("RecommendInfo: the catalogue lists more than %zu apps; the rest are left out", kMostApps);
+            break;
+        }
         if (engine::Dictionary* entry = catalogueEntry(app, directory))
             entries->add(entry);
     }
@@ -245,6 +264,21 @@ void RecommendInfo::createRecommendInfo(const cJSON* tree)
         ENGINE_LOG_INFO("JsonData finished");
         delegate->recommendInfoRequestSucess(infoDict.get());
     }
+}
+
+bool RecommendInfo::isUsablePicture(const std::string& path)
+{
+    if (!isExistFile(path))
+        return false;
+    const auto bytes = engine::FileUtils::instance().getFileData(path, "rb", HttpFetcher::kMaxDownloadBytes);
+    const std::optional<PictureHeader> header = bytes ? PictureHeader::read(*bytes) : std::nullopt;
+    if (!header || header->width < 1 || header->height < 1 || header->width > kLargestPictureSide
+        || header->height > kLargestPictureSide) {
+        ENGINE_LOG_WARNING("RecommendInfo: '%s' is no PNG or JPEG of at most %d x %d pixels", path.c_str(),
+            kLargestPictureSide, kLargestPictureSide);
+        return false;
+    }
+    return true;
 }
 
 bool RecommendInfo::isExistFile(const std::string& path)
@@ -266,9 +300,11 @@ void RecommendInfo::threadUpdate(float)
     const engine::RefPtr<HttpFetcher> fetcher = std::move(catalogueFetcher);
     scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::threadUpdate));
     const cJSON* tree = fetcher->getResultJSON();
-    if (tree != nullptr) {
+    // An error reply, or one that is not a catalogue, must not stand in for one for two days.
+    if (tree != nullptr && isSuccess(fetcher->getResultStatus()) && isCatalogue(tree)) {
         char* text = cJSON_Print(tree);
-        if (text != nullptr && *text != '\0')
+        const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+        if (length > 0 && length <= HttpFetcher::kMaxJSONBytes)
             saveJSONDataToFile(text);
         cJSON_free(text);
     }
@@ -280,7 +316,13 @@ void RecommendInfo::dowloadUpdate(float)
     if (arePicturesBusy || !pictureFetcher)
         return;
     scheduler().unschedule(this, engine::scheduleSelector(&RecommendInfo::dowloadUpdate));
-    if (pictureFetcher->getResultDownload() && delegate != nullptr) {
+    const bool joined = pictureFetcher->getResultDownload();
+    // A picture that arrived whole may still claim more pixels than memory holds.
+    for (const std::string& path : std::exchange(pictureDownloads, {})) {
+        if (isExistFile(path) && !isUsablePicture(path))
+            std::remove(path.c_str());
+    }
+    if (joined && delegate != nullptr) {
         ENGINE_LOG_INFO("download finished");
         delegate->recommendInfoCheckSucess(nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -26,7 +27,8 @@ class String;
 // path is left out when that segment is not a plain file name or could be
 // taken for the data store's files or the cache; such an entry has no
 // picture. Pictures are fetched over http and https only. App objects without
-// all seven members as strings are left out.
+// all seven members as strings are left out, and so are those past the
+// hundredth. Only a 2xx reply holding an "apps" array is cached.
 class RecommendInfo : public engine::Ref {
 public:
     static RecommendInfo* create();
@@ -42,7 +44,7 @@ public:
     void requestRecommendInfo();
     void requestJSONData(const char* url);
     // Makes sure the entry's two pictures are on disk, downloading both when
-    // either is missing or empty, then tells the delegate.
+    // either is missing or not a usable picture, then tells the delegate.
     void requestCheckRecommendInfo(engine::Dictionary* entry);
     // Dictionaries with "url" and "filename"; dropped while a download runs.
     void downloadImagefile(engine::Array* descriptors);
@@ -57,6 +59,9 @@ public:
 
     // Exists and is not empty.
     static bool isExistFile(const std::string& path);
+    // A PNG or JPEG of at most HttpFetcher::kMaxDownloadBytes whose header
+    // claims at most 2048 x 2048 pixels: one that may be decoded.
+    static bool isUsablePicture(const std::string& path);
 
     // Completion signals, on the fetcher's worker threads.
     void JSONdataArrived();
@@ -75,6 +80,8 @@ private:
     int downloadRequests = 0;
     engine::RefPtr<HttpFetcher> catalogueFetcher;
     engine::RefPtr<HttpFetcher> pictureFetcher;
+    // Where pictureFetcher puts its pictures, checked once it is done.
+    std::vector<std::string> pictureDownloads;
     engine::RefPtr<engine::Dictionary> infoDict;
     RecommendInfoDelegate* delegate = nullptr;
 };

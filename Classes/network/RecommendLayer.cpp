@@ -139,7 +139,7 @@ void RecommendLayer::loadRecommendImage()
     if (!currentEntry)
         return;
     const std::string iconPath = currentEntry->textForKey("iconName");
-    if (iconPath.empty() || !RecommendInfo::isExistFile(iconPath)) {
+    if (iconPath.empty() || !RecommendInfo::isUsablePicture(iconPath)) {
         ENGINE_LOG_WARNING("recommended app \"%s\" has no icon on disk", currentEntry->textForKey("id").c_str());
         return;
     }

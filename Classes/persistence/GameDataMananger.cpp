@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "BuildSettings.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/data/DurableFile.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataOperate.h"
 
@@ -28,6 +30,7 @@ int openBatches = 0;
 struct Identity {
     std::string appId = BuildSettings::kApplicationId;
     std::string appVersion = "1.0.0";
+    bool readOnly = false;
 };
 
 Identity& identity()
@@ -46,6 +49,18 @@ GameDataMananger*& singletonData()
 }
 
 constexpr const char* kFilePrefix = "GameData";
+constexpr std::string_view kNameStart = "GameData_";
+constexpr std::string_view kNameEnd = ".xml";
+// Parts of at most nine digits fit an int with room for the next sequence number.
+constexpr std::size_t kLongestNumber = 9;
+// A generation name has three version parts and a sequence, a four-part version one more.
+constexpr int kFewestNameParts = 4;
+
+bool isNumberPart(std::string_view part)
+{
+    return !part.empty() && part.size() <= kLongestNumber
+        && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The position of the n-th (1-based) "_" in name, or npos.
 std::size_t nthUnderscore(const std::string& name, int n)
@@ -108,10 +123,15 @@ public:
         }
         return paths;
     }
-    void waitUntilIdle()
+    // False when a write failed since the last call; why then says the first.
+    bool waitUntilIdle(std::string* why)
     {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !pending_ && !writing_; });
+        const std::string failure = std::exchange(failure_, std::string());
+        if (why != nullptr)
+            *why = failure;
+        return failure.empty();
     }
 
 private:
@@ -126,11 +146,19 @@ private:
             pending_.reset();
             writing_ = true;
             lock.unlock();
+            std::string failure;
             for (const FileWrite& file : job) {
-                if (GameDataOperate::writeDurably(file.path, file.bytes) && !file.removeAfterwards.empty())
+                std::string why;
+                if (!GameDataOperate::writeDurably(file.path, file.bytes, &why)) {
+                    failure = failure.empty() ? why : failure;
+                    continue;
+                }
+                if (!file.removeAfterwards.empty())
                     removeFile(file.removeAfterwards);
             }
             lock.lock();
+            if (failure_.empty())
+                failure_ = failure;
             writing_ = false;
             idle_.notify_all();
         }
@@ -140,6 +168,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<SaveJob> pending_;
+    std::string failure_;
     bool writing_ = false;
     bool stopping_ = false;
     std::thread thread_;
@@ -147,8 +176,10 @@ private:
 
 void GameDataMananger::setIdentity(const std::string& appId, const std::string& appVersion)
 {
-    identity() = Identity{appId, appVersion};
+    identity() = Identity{appId, appVersion, identity().readOnly};
 }
+
+void GameDataMananger::setReadOnly(bool readOnly) { identity().readOnly = readOnly; }
 
 GameDataMananger* GameDataMananger::sharedGameDataMananger()
 {
@@ -156,8 +187,8 @@ GameDataMananger* GameDataMananger::sharedGameDataMananger()
     if (store == nullptr) {
         [[maybe_unused]] static const int flushesAtExit = std::atexit(flushShared);
         const Identity& current = identity();
-        store
-            = new GameDataMananger(engine::FileUtils::instance().getWritablePath(), current.appId, current.appVersion);
+        store = new GameDataMananger(
+            engine::FileUtils::instance().getWritablePath(), current.appId, current.appVersion, current.readOnly);
     }
     return store;
 }
@@ -169,11 +200,13 @@ void GameDataMananger::resetShared()
         std::exchange(store, nullptr)->release();
 }
 
-GameDataMananger::GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion)
+GameDataMananger::GameDataMananger(
+    std::string dataDirectory, std::string appId, std::string appVersion, bool readOnly)
     : operate_(new GameDataOperate())
     , dataDirectory_(std::move(dataDirectory))
     , appId_(std::move(appId))
     , appVersion_(std::move(appVersion))
+    , readOnly_(readOnly)
     , writer_(std::make_unique<Writer>())
 {
     operate_->release(); // the handle now has the only reference
@@ -184,9 +217,12 @@ GameDataMananger::~GameDataMananger()
 {
     saveDataFile();
     writer_.reset();
+    // A read-only store must not let its document's owner write either.
+    if (readOnly_)
+        operate_->setCurrentPath(std::string());
 }
 
-void GameDataMananger::flush() { writer_->waitUntilIdle(); }
+bool GameDataMananger::flush(std::string* why) { return writer_->waitUntilIdle(why); }
 
 void GameDataMananger::flushShared()
 {
@@ -219,44 +255,44 @@ float GameDataMananger::getFloatForKey(const char* key, float defaultValue)
     return operate_->getFloatForKey(key, defaultValue);
 }
 
-void GameDataMananger::setBoolForKey(const char* key, bool value)
+bool GameDataMananger::setBoolForKey(const char* key, bool value)
 {
-    if (key == nullptr)
-        return;
-    operate_->setBoolForKey(key, value);
+    if (key == nullptr || readOnly_ || !operate_->setBoolForKey(key, value))
+        return false;
     saveAfterSet();
+    return true;
 }
 
-void GameDataMananger::setIntegerForKey(const char* key, int value)
+bool GameDataMananger::setIntegerForKey(const char* key, int value)
 {
-    if (key == nullptr)
-        return;
-    operate_->setIntegerForKey(key, value);
+    if (key == nullptr || readOnly_ || !operate_->setIntegerForKey(key, value))
+        return false;
     saveAfterSet();
+    return true;
 }
 
-void GameDataMananger::setStringForKey(const char* key, const std::string& value)
+bool GameDataMananger::setStringForKey(const char* key, const std::string& value)
 {
-    if (key == nullptr)
-        return;
-    operate_->setStringForKey(key, value);
+    if (key == nullptr || readOnly_ || !operate_->setStringForKey(key, value))
+        return false;
     saveAfterSet();
+    return true;
 }
 
-void GameDataMananger::setDoubleForKey(const char* key, double value)
+bool GameDataMananger::setDoubleForKey(const char* key, double value)
 {
-    if (key == nullptr)
-        return;
-    operate_->setDoubleForKey(key, value);
+    if (key == nullptr || readOnly_ || !operate_->setDoubleForKey(key, value))
+        return false;
     saveAfterSet();
+    return true;
 }
 
-void GameDataMananger::setFloatForKey(const char* key, float value)
+bool GameDataMananger::setFloatForKey(const char* key, float value)
 {
-    if (key == nullptr)
-        return;
-    operate_->setFloatForKey(key, value);
+    if (key == nullptr || readOnly_ || !operate_->setFloatForKey(key, value))
+        return false;
     saveAfterSet();
+    return true;
 }
 
 std::vector<std::string> GameDataMananger::allKeys() { return operate_->allKeys(); }
@@ -334,16 +370,32 @@ int GameDataMananger::compareFileName(const std::string& a, const std::string& b
 void GameDataMananger::openDataFile()
 {
     createDataFile(datafile_, dataDirectory_);
+    // Those that read only in part are the fallback, newest first; an older one that reads whole comes first.
+    std::vector<std::string> partlyRead;
     for (const std::string& name : datafile_) {
         currentFileName_ = name;
         if (operate_->openFileWithAppID(pathOf(name), appId_, false)) {
+            if (operate_->wasRecovered()) {
+                partlyRead.push_back(name);
+                continue;
+            }
             ENGINE_LOG_DEBUG("GameDataMananger: opened '%s'", name.c_str());
+            for (const std::string& partly : partlyRead) {
+                ENGINE_LOG_INFO("GameDataMananger: deleting '%s', which reads only in part, for '%s'", partly.c_str(),
+                    name.c_str());
+                removeFromDisk(partly);
+            }
             return;
         }
         if (existsOnDisk(name)) {
             ENGINE_LOG_INFO("GameDataMananger: deleting unreadable '%s' and trying the next generation", name.c_str());
             removeFromDisk(name);
         }
+    }
+    if (!partlyRead.empty()) {
+        currentFileName_ = partlyRead.front();
+        operate_->openFileWithAppID(pathOf(currentFileName_), appId_, false);
+        return;
     }
     currentFileName_ = datafile_[0];
     operate_->openFileWithAppID(pathOf(currentFileName_), appId_, true);
@@ -353,6 +405,8 @@ void GameDataMananger::createDataFile(DataFileNames& names, const std::string& d
 {
     ENGINE_ASSERT(!directory.empty(), "Data dir is not exists");
     fileNames_.clear();
+    if (!directory.empty() && !readOnly_)
+        engine::DurableFile::removeLeftovers(directory);
     if (!directory.empty())
         findAllFiles(directory);
 
@@ -407,6 +461,8 @@ GameDataMananger::SaveBatch::~SaveBatch()
 
 void GameDataMananger::saveDataFile()
 {
+    if (readOnly_)
+        return;
     SaveJob job;
     if (currentFileName_ == datafile_[0])
         saveFromNewest(job);
@@ -436,8 +492,11 @@ void GameDataMananger::saveFromNewest(SaveJob& job)
     splitStringWithStr(datafile_[0], version, sequence);
     const std::string next
         = std::string(kFilePrefix) + "_" + version + "_" + std::to_string(std::atol(sequence.c_str()) + 1) + ".xml";
-    // Name 1 goes only once its successor is safely on disk, so a failed save loses no generation.
-    addWrite(job, next, datafile_[1] != next ? datafile_[1] : std::string());
+    // Past the largest sequence number the generations stop moving on; name 0 keeps the data.
+    if (isGenerationName(next)) {
+        // Name 1 goes only once its successor is safely on disk, so a failed save loses no generation.
+        addWrite(job, next, datafile_[1] != next ? datafile_[1] : std::string());
+    }
     for (std::size_t k = 2; k < datafile_.size(); ++k) {
         if (!existsOnDisk(datafile_[k]))
             addWrite(job, datafile_[k]);
@@ -495,19 +554,13 @@ const GameDataMananger::FileWrite* GameDataMananger::findWrite(const SaveJob& jo
 bool GameDataMananger::findAllFiles(const std::string& directory)
 {
     namespace fs = std::filesystem;
+    // Only the folder itself: copies kept in a subfolder are not this store's to open or delete.
     std::error_code error;
-    fs::recursive_directory_iterator entry(directory, error);
-    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
+    fs::directory_iterator entry(directory, error);
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         std::error_code typeError;
-        const bool directoryEntry = entry->is_directory(typeError);
-        if (name.starts_with(".")) {
-            // Hidden entries include the store's own temporary file.
-            if (directoryEntry)
-                entry.disable_recursion_pending();
-            continue;
-        }
-        if (!directoryEntry && name.find(kFilePrefix) != std::string::npos)
+        if (isGenerationName(name) && entry->symlink_status(typeError).type() == fs::file_type::regular)
             fileNames_.push_back(name);
     }
     if (error) {
@@ -517,11 +570,33 @@ bool GameDataMananger::findAllFiles(const std::string& directory)
     return true;
 }
 
+bool GameDataMananger::isGenerationName(const std::string& name)
+{
+    if (!name.starts_with(kNameStart) || !name.ends_with(kNameEnd) || name.size() <= kNameStart.size() + kNameEnd.size())
+        return false;
+    std::string_view parts(name);
+    parts = parts.substr(kNameStart.size(), parts.size() - kNameStart.size() - kNameEnd.size());
+    int count = 0;
+    for (;;) {
+        const std::size_t end = parts.find('_');
+        if (!isNumberPart(parts.substr(0, end)))
+            return false;
+        ++count;
+        if (end == std::string_view::npos)
+            return count >= kFewestNameParts;
+        parts.remove_prefix(end + 1);
+    }
+}
+
 std::string GameDataMananger::pathOf(const std::string& name) const { return dataDirectory_ + "/" + name; }
 
 bool GameDataMananger::existsOnDisk(const std::string& name) const { return isFileExist(pathOf(name)); }
 
-void GameDataMananger::removeFromDisk(const std::string& name) const { removeFile(pathOf(name)); }
+void GameDataMananger::removeFromDisk(const std::string& name) const
+{
+    if (!readOnly_)
+        removeFile(pathOf(name));
+}
 
 void GameDataMananger::removeFile(const std::string& path)
 {

@@ -20,8 +20,10 @@ class GameDataOperate;
 // application id. Start-up opens the newest generation that reads whole and
 // deletes the unreadable ones; when none reads, the store starts empty. Every
 // set writes the document to several generations (see saveDataFile), each
-// crash-safely. Hidden files (names starting with ".") are never taken for
-// generations. One shared instance; main thread only (the writer is internal).
+// crash-safely. Only regular files directly in the folder whose names are
+// exactly a generation's (isGenerationName) are generations: nothing else is
+// ever opened, written or deleted. One shared instance; main thread only (the
+// writer is internal).
 class GameDataMananger : public engine::Ref {
 public:
     // Name 0 to name 3, newest first.
@@ -31,6 +33,9 @@ public:
     // this before the first sharedGameDataMananger(). Defaults: the build's
     // application id and "1.0.0".
     static void setIdentity(const std::string& appId, const std::string& appVersion);
+    // For tools that only look: stores opened from now on delete and write
+    // nothing, and every set fails. Default false.
+    static void setReadOnly(bool readOnly);
     // Opens the store in the writable directory on the first call. It lives
     // until resetShared() or the end of the process; the process's exit does
     // not destroy it, but waits for its pending writes.
@@ -40,8 +45,10 @@ public:
     // opens the data again with the identity and writable path in force then.
     static void resetShared();
 
-    // Waits until every save made so far is on disk, or has failed and been logged.
-    void flush();
+    // Waits until every save made so far is on disk, or has failed and been
+    // logged. False when a save failed since the last flush; why then says
+    // what the first failure was.
+    bool flush(std::string* why = nullptr);
     // The same for the shared store, when one is open.
     static void flushShared();
 
@@ -51,13 +58,16 @@ public:
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     double getDoubleForKey(const char* key, double defaultValue);
     float getFloatForKey(const char* key, float defaultValue);
-    // Write the value into the document, then save. A failed save is logged,
-    // not reported: the value stays in memory and the next save tries again.
-    void setBoolForKey(const char* key, bool value);
-    void setIntegerForKey(const char* key, int value);
-    void setStringForKey(const char* key, const std::string& value);
-    void setDoubleForKey(const char* key, double value);
-    void setFloatForKey(const char* key, float value);
+    // Write the value into the document, then save. False, and nothing
+    // changed, when the key is null or the document with the value would not
+    // read back (see GameDataOperate). A failed save is logged, not reported
+    // here (flush reports it): the value stays in memory and the next save
+    // tries again.
+    bool setBoolForKey(const char* key, bool value);
+    bool setIntegerForKey(const char* key, int value);
+    bool setStringForKey(const char* key, const std::string& value);
+    bool setDoubleForKey(const char* key, double value);
+    bool setFloatForKey(const char* key, float value);
     // Sets made while a batch is open go into the document at once but are
     // saved together, when the outermost batch closes: one input that
     // changes several values then costs one save, not one each. Main thread only.
@@ -82,6 +92,9 @@ public:
     // GameData_1_1_0_3.xml gives version "1_1_0" and sequence "3": the version
     // runs from the first "_" to the fourth, the sequence from there to ".xml".
     static void splitStringWithStr(const std::string& name, std::string& version, std::string& sequence);
+    // "GameData_", four or more "_"-separated numbers of one to nine digits
+    // (the version's three parts, or four, and the sequence), ".xml".
+    static bool isGenerationName(const std::string& name);
     // -1, 0 or 1 as a is older than, as old as or newer than b, part by part.
     static int compareFileVersion(const std::string& a, const std::string& b);
     // As compareFileVersion on the versions when they differ, else on the sequence numbers.
@@ -97,7 +110,7 @@ private:
     struct FileWrite;
     using SaveJob = std::vector<FileWrite>;
 
-    GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion);
+    GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion, bool readOnly);
 
     void openDataFile();
     void createDataFile(DataFileNames& names, const std::string& directory);
@@ -132,5 +145,6 @@ private:
     std::string dataDirectory_;
     std::string appId_;
     std::string appVersion_;
+    bool readOnly_ = false;
     std::unique_ptr<Writer> writer_;
 };

@@ -1,18 +1,15 @@
 #include "persistence/GameDataOperate.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <unistd.h>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/data/DurableFile.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/XmlErrorCapture.h"
 #include "persistence/zipUtility.h"
@@ -20,10 +17,8 @@
 namespace {
 
 constexpr const char* kRootName = "Root";
-// Starts with "." so that the store's directory scan never takes it for a data file.
-constexpr const char* kTemporaryName = ".GameData.tmp";
 // Recover mode, as the data files have always been read, but nothing outside the bytes
-// is ever loaded: no NOENT, DTDLOAD or HUGE. NOBLANKS drops the previous dump's
+// is ever loaded and libxml2's limits (depth, text size) hold: no NOENT, DTDLOAD or HUGE. NOBLANKS drops the previous dump's
 // indentation, so that the next dump indents old and new keys alike.
 constexpr int kParseOptions
     = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -38,72 +33,24 @@ std::string formatted(const char* format, double value)
     return text;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeAll(int descriptor, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result == 0)
-            errno = EIO;
-        if (result <= 0)
-            return false;
-        written += static_cast<std::size_t>(result);
-    }
-    return true;
-}
-
-// Logs why path could not be saved, removes the temporary file and gives false.
-bool abandonSave(const std::string& path, const std::string& temporary, const char* step, int error)
-{
-    ENGINE_LOG_WARNING("GameDataOperate: cannot save '%s': %s '%s' failed: %s", path.c_str(), step, temporary.c_str(),
-        std::strerror(error != 0 ? error : EIO));
-    ::unlink(temporary.c_str());
-    return false;
-}
-
 } // namespace
 
-// A crash at any moment leaves either the old file or the new one at path.
-bool GameDataOperate::writeDurably(const std::string& path, const std::vector<std::uint8_t>& bytes)
+bool GameDataOperate::writeDurably(
+    const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* why)
 {
-    const std::string directory = directoryOf(path);
-    const std::string temporary = directory + "/" + kTemporaryName;
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return abandonSave(path, temporary, "creating", errno);
-    if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        return abandonSave(path, temporary, "writing", error);
-    }
-    if (::close(descriptor) != 0)
-        return abandonSave(path, temporary, "closing", errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return abandonSave(path, temporary, "renaming", errno);
-    // The rename is durable only once the directory is; a filesystem that cannot sync
-    // directories still has the new file in place, so this is not a failed save.
-    const int directoryDescriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryDescriptor >= 0) {
-        ::fsync(directoryDescriptor);
-        ::close(directoryDescriptor);
-    }
-    return true;
+    std::string failure;
+    if (engine::DurableFile::writeWhole(path, bytes, &failure))
+        return true;
+    ENGINE_LOG_WARNING("GameDataOperate: cannot save '%s': %s", path.c_str(), failure.c_str());
+    if (why != nullptr)
+        *why = "cannot save '" + path + "': " + failure;
+    return false;
 }
 
 GameDataOperate::GameDataOperate() { xmlInitParser(); }
@@ -144,17 +91,29 @@ float GameDataOperate::getFloatForKey(const char* key, float defaultValue) const
     return content.empty() ? defaultValue : static_cast<float>(std::strtod(content.c_str(), nullptr));
 }
 
-void GameDataOperate::setBoolForKey(const char* key, bool value) { setContentForKey(key, value ? "true" : "false"); }
-
-void GameDataOperate::setIntegerForKey(const char* key, int value) { setContentForKey(key, std::to_string(value)); }
-
-void GameDataOperate::setStringForKey(const char* key, const std::string& value) { setContentForKey(key, value); }
-
-void GameDataOperate::setDoubleForKey(const char* key, double value) { setContentForKey(key, formatted("%f", value)); }
-
-void GameDataOperate::setFloatForKey(const char* key, float value)
+bool GameDataOperate::setBoolForKey(const char* key, bool value)
 {
-    setContentForKey(key, formatted("%f", static_cast<double>(value)));
+    return setContentForKey(key, value ? "true" : "false");
+}
+
+bool GameDataOperate::setIntegerForKey(const char* key, int value)
+{
+    return setContentForKey(key, std::to_string(value));
+}
+
+bool GameDataOperate::setStringForKey(const char* key, const std::string& value)
+{
+    return setContentForKey(key, value);
+}
+
+bool GameDataOperate::setDoubleForKey(const char* key, double value)
+{
+    return setContentForKey(key, formatted("%f", value));
+}
+
+bool GameDataOperate::setFloatForKey(const char* key, float value)
+{
+    return setContentForKey(key, formatted("%f", static_cast<double>(value)));
 }
 
 std::vector<std::string> GameDataOperate::allKeys() const
@@ -187,6 +146,7 @@ bool GameDataOperate::openXMLFile(const std::string& path)
 {
     ENGINE_ASSERT(!path.empty(), "Invalid filename for xml file");
     freeDocument();
+    recovered_ = false;
     if (path.empty() || !engine::FileUtils::instance().isFileExist(path))
         return false;
 
@@ -201,22 +161,20 @@ bool GameDataOperate::openXMLFile(const std::string& path)
     }
 
     engine::XmlParseErrors errors;
-    xmlDoc* document = nullptr;
-    {
-        const engine::XmlErrorCapture capture(errors);
-        document = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-            baseNameOf(path).c_str(), "utf-8", kParseOptions);
-    }
-    if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
-        const std::string why = errors.failed ? "line " + std::to_string(errors.line) + ": " + errors.message
-                                              : std::string("no root element");
+    xmlDoc* document = parseDocument(bytes.data(), bytes.size(), baseNameOf(path), errors);
+    if (document == nullptr || xmlDocGetRootElement(document) == nullptr || document->intSubset != nullptr) {
+        const std::string why = document != nullptr && document->intSubset != nullptr
+            ? std::string("it declares a DOCTYPE, which data files never hold")
+            : errors.failed ? "line " + std::to_string(errors.line) + ": " + errors.message
+                            : std::string("no root element");
         ENGINE_LOG_WARNING("GameDataOperate: '%s' holds no data document: %s", path.c_str(), why.c_str());
         if (document != nullptr)
             xmlFreeDoc(document);
         return false;
     }
-    if (errors.failed)
-        ENGINE_LOG_WARNING("GameDataOperate: '%s' was read despite an XML error at line %d: %s", path.c_str(),
+    recovered_ = errors.failed;
+    if (recovered_)
+        ENGINE_LOG_WARNING("GameDataOperate: '%s' reads only in part: an XML error at line %d: %s", path.c_str(),
             errors.line, errors.message.c_str());
     document_ = document;
     return true;
@@ -315,26 +273,92 @@ std::string GameDataOperate::contentForKey(const char* key) const
     return text;
 }
 
-void GameDataOperate::setContentForKey(const char* key, const std::string& value)
+bool GameDataOperate::setContentForKey(const char* key, const std::string& value)
 {
     if (key == nullptr)
-        return;
+        return false;
     // An element that is not a valid name would make the whole file unreadable on the next start.
     if (xmlValidateName(xml(key), 0) != 0) {
         ENGINE_LOG_WARNING("GameDataOperate: refused key '%s': not an XML element name", key);
-        return;
+        return false;
     }
     xmlNode* root = rootNode();
     if (root == nullptr)
-        return;
+        return false;
+    if (!readsBack(key, value)) {
+        ENGINE_LOG_WARNING(
+            "GameDataOperate: refused the value for key '%s': the data file would not read back", key);
+        return false;
+    }
     xmlNode* node = findKey(root, key);
+    xmlNode* previous = node != nullptr ? xmlCopyNode(node, 1) : nullptr;
     if (node == nullptr)
         node = xmlAddChild(root, xmlNewDocNode(document_, nullptr, xml(key), nullptr));
     else
         xmlNodeSetContent(node, nullptr);
     // A text node, unlike xmlNodeSetContent, takes "&" and "<" literally.
-    if (node != nullptr)
-        xmlAddChild(node, xmlNewDocText(document_, xml(value.c_str())));
+    if (node == nullptr || xmlAddChild(node, xmlNewDocText(document_, xml(value.c_str()))) == nullptr
+        || dumpSize(document_) > zipUtility::kMaxEntrySize) {
+        ENGINE_LOG_WARNING("GameDataOperate: refused %zu bytes for key '%s': the data file would not read back, "
+                           "being larger than %llu bytes",
+            value.size(), key, static_cast<unsigned long long>(zipUtility::kMaxEntrySize));
+        if (node != nullptr) {
+            if (previous != nullptr)
+                xmlReplaceNode(node, previous);
+            else
+                xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+        return false;
+    }
+    xmlFreeNode(previous);
+    return true;
+}
+
+// The value checked alone, so that a document read in part does not make every set fail.
+bool GameDataOperate::readsBack(const char* key, const std::string& value)
+{
+    if (value.size() > zipUtility::kMaxEntrySize)
+        return false;
+    xmlDoc* alone = xmlNewDoc(xml("1.0"));
+    xmlNode* root = alone != nullptr ? xmlNewDocNode(alone, nullptr, xml(kRootName), nullptr) : nullptr;
+    if (root == nullptr) {
+        xmlFreeDoc(alone);
+        return false;
+    }
+    xmlDocSetRootElement(alone, root);
+    xmlAddChild(xmlNewChild(root, nullptr, xml(key), nullptr), xmlNewDocText(alone, xml(value.c_str())));
+    xmlChar* dump = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(alone, &dump, &size, "UTF-8", 1);
+    xmlFreeDoc(alone);
+    if (dump == nullptr)
+        return false;
+    engine::XmlParseErrors errors;
+    xmlDoc* parsed = parseDocument(dump, static_cast<std::size_t>(size), kRootName, errors);
+    const bool clean = parsed != nullptr && !errors.failed;
+    xmlFreeDoc(parsed);
+    xmlFree(dump);
+    return clean;
+}
+
+std::uint64_t GameDataOperate::dumpSize(_xmlDoc* document)
+{
+    xmlChar* dump = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(document, &dump, &size, "UTF-8", 1);
+    // A dump libxml2 cannot make counts as too large to keep.
+    const std::uint64_t bytes = dump != nullptr && size >= 0 ? static_cast<std::uint64_t>(size) : UINT64_MAX;
+    xmlFree(dump);
+    return bytes;
+}
+
+xmlDoc* GameDataOperate::parseDocument(
+    const void* bytes, std::size_t size, const std::string& name, engine::XmlParseErrors& errors)
+{
+    const engine::XmlErrorCapture capture(errors);
+    return xmlReadMemory(
+        static_cast<const char*>(bytes), static_cast<int>(size), name.c_str(), "utf-8", kParseOptions);
 }
 
 void GameDataOperate::freeDocument()

@@ -19,7 +19,8 @@ struct zip_source;
 // Failures give false and one log line; nothing throws. Main thread only.
 class zipUtility : public engine::Ref {
 public:
-    // Larger entries are refused before anything is allocated for them.
+    // Larger entries are refused, by the reader before anything is allocated
+    // for them and by the writer, so that whatever is written reads back.
     static constexpr std::uint64_t kMaxEntrySize = 16u * 1024u * 1024u;
 
     zipUtility();
@@ -28,7 +29,8 @@ public:
     // entries unencrypted.
     bool createZipFile(const std::string& password);
     // Adds an entry named entryName holding a copy of the length bytes at data.
-    // False when no archive is being written or libzip refuses the entry.
+    // False when no archive is being written, length is above kMaxEntrySize
+    // or libzip refuses the entry.
     bool addFileToZipWithMemory(const void* data, std::size_t length, const std::string& entryName);
     // Finishes the archive (central directory, no comment) and forgets the
     // password; archive() then holds its bytes. False when none was being

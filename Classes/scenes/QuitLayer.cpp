@@ -114,7 +114,7 @@ engine::Sprite* QuitLayer::makePromotedImage()
         return imageSprite("quit_bg_quitGame");
     }
     const std::string bigImageName = promotedEntry->textForKey("icon346x200Name");
-    const bool exists = RecommendInfo::isExistFile(bigImageName);
+    const bool exists = RecommendInfo::isUsablePicture(bigImageName);
     ENGINE_LOG_INFO("get bigImageName:%s", bigImageName.c_str());
     ENGINE_LOG_INFO("isExistFile:%d", exists ? 1 : 0);
     if (!exists) {

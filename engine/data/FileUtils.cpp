@@ -151,7 +151,8 @@ bool FileUtils::isFileExist(const std::string& path) const
     return ::stat(fullPathForFilename(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(const std::string& name, const char* mode) const
+std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(
+    const std::string& name, const char* mode, std::uint64_t maxBytes) const
 {
     if (!isReadMode(mode)) {
         ENGINE_ASSERT(false, "FileUtils::getFileData: mode \"%s\" is not \"rb\" or \"rt\"",
@@ -170,12 +171,24 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(const std::strin
         ENGINE_LOG_ERROR("FileUtils: cannot read '%s': not a regular file", path.c_str());
         return std::nullopt;
     }
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        ENGINE_LOG_ERROR("FileUtils: cannot read '%s': %lld bytes, more than the %llu it may hold", path.c_str(),
+            static_cast<long long>(status.st_size), static_cast<unsigned long long>(maxBytes));
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::uint8_t chunk[65536];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        // A file that grows while it is read is held to the limit all the same.
+        if (got > maxBytes - bytes.size()) {
+            ENGINE_LOG_ERROR("FileUtils: cannot read '%s': it grew past the %llu bytes it may hold", path.c_str(),
+                static_cast<unsigned long long>(maxBytes));
+            return std::nullopt;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     if (std::ferror(file.get())) {
         ENGINE_LOG_ERROR("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
         return std::nullopt;
@@ -183,9 +196,9 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(const std::strin
     return bytes;
 }
 
-std::optional<std::string> FileUtils::getFileText(const std::string& name) const
+std::optional<std::string> FileUtils::getFileText(const std::string& name, std::uint64_t maxBytes) const
 {
-    auto bytes = getFileData(name, "rt");
+    auto bytes = getFileData(name, "rt", maxBytes);
     if (!bytes)
         return std::nullopt;
     return std::string(bytes->begin(), bytes->end());

@@ -37,9 +37,13 @@ public:
     // True for a regular file; relative names are looked up like fullPathForFilename.
     bool isFileExist(const std::string& path) const;
     // The whole file; mode "rb" or "rt" (the same bytes on this system).
-    // A missing or unreadable file gives nullopt and one log line naming its full path.
-    std::optional<std::vector<std::uint8_t>> getFileData(const std::string& name, const char* mode) const;
-    std::optional<std::string> getFileText(const std::string& name) const;
+    // A missing or unreadable file, anything but a regular file, or one of
+    // more than maxBytes (checked before it is read) gives nullopt and one log
+    // line naming its full path.
+    static constexpr std::uint64_t kAnySize = UINT64_MAX;
+    std::optional<std::vector<std::uint8_t>> getFileData(
+        const std::string& name, const char* mode, std::uint64_t maxBytes = kAnySize) const;
+    std::optional<std::string> getFileText(const std::string& name, std::uint64_t maxBytes = kAnySize) const;
 
 private:
     FileUtils() = default;

@@ -1,18 +1,14 @@
 #include "engine/data/PropertyList.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
-#include <unistd.h>
 #include <vector>
 
 #include <libxml/parser.h>
@@ -27,6 +23,7 @@
 #include "engine/data/Data.h"
 #include "engine/data/Date.h"
 #include "engine/data/Dictionary.h"
+#include "engine/data/DurableFile.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/Integer.h"
 #include "engine/data/Real.h"
@@ -525,19 +522,6 @@ T* rootFromFile(const std::string& file, const char* wanted)
     return typed;
 }
 
-bool writeAll(int descriptor, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 Ref* PropertyList::parse(std::span<const std::uint8_t> bytes, const std::string& nameForLog)
@@ -612,29 +596,12 @@ bool PropertyList::writeFile(const Ref& root, const std::string& path)
         ENGINE_LOG_ERROR("PropertyList: not writing '%s': the root is not a property list value", path.c_str());
         return false;
     }
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        ENGINE_LOG_ERROR("PropertyList: cannot write '%s': %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    // fsync before rename: after a crash the old file or the whole new one is there, never an empty one.
-    bool written = writeAll(descriptor, text) && ::fsync(descriptor) == 0;
-    int failure = errno;
-    if (::close(descriptor) != 0 && written) {
-        written = false;
-        failure = errno;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        failure = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        ENGINE_LOG_ERROR("PropertyList: cannot write '%s': %s", path.c_str(), std::strerror(failure));
-    }
-    return written;
+    std::string failure;
+    if (DurableFile::writeWhole(
+            path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), &failure))
+        return true;
+    ENGINE_LOG_ERROR("PropertyList: cannot write '%s': %s", path.c_str(), failure.c_str());
+    return false;
 }
 
 } // namespace engine

@@ -34,8 +34,8 @@ public:
     // unsupported root gives an empty string. Text that XML cannot hold
     // (control characters, broken UTF-8) is replaced with U+FFFD.
     static std::string serialize(const Ref& root);
-    // Writes to `path` as given (not resolved through FileUtils) by way of a
-    // temporary file renamed into place, so readers never see half a file.
+    // Writes to `path` as given (not resolved through FileUtils) through
+    // DurableFile, so readers never see half a file and no symlink is followed.
     // False with one log line on failure, leaving any previous file intact.
     static bool writeFile(const Ref& root, const std::string& path);
 };

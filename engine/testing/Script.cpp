@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,7 +69,10 @@ std::optional<ScriptCommand> parseLine(const std::string& text, std::string* pro
 
 } // namespace
 
-std::string ScriptError::describe() const { return "line " + std::to_string(line) + ": " + message; }
+std::string ScriptError::describe() const
+{
+    return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+}
 
 std::optional<Script> Script::parse(const std::string& text, ScriptError* error)
 {
@@ -98,15 +102,24 @@ std::optional<Script> Script::parse(const std::string& text, ScriptError* error)
 
 std::optional<Script> Script::load(const std::string& path, ScriptError* error)
 {
-    std::ifstream file(path);
-    if (!file) {
+    const auto failed = [&](const std::string& message) -> std::optional<Script> {
         if (error != nullptr)
-            *error = {0, "cannot open " + path};
+            *error = {0, message};
         return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), error);
+    };
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        return failed("cannot open " + path + ": not a regular file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return failed("cannot open " + path);
+    // One byte past the limit tells a file that is too long, however it grew.
+    std::string text(kLargestScript + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kLargestScript)
+        return failed(path + " is longer than the " + std::to_string(kLargestScript) + " bytes a script may hold");
+    return parse(text, error);
 }
 
 } // namespace engine

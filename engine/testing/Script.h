@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct ScriptError {
     int line = 0;
     std::string message;
 
+    // "line N: message", or only the message when it concerns the whole file.
     std::string describe() const;
 };
 
@@ -34,7 +36,10 @@ class Script {
 public:
     // Either a script or the first malformed line.
     static std::optional<Script> parse(const std::string& text, ScriptError* error);
+    // Only a regular file of at most kLargestScript bytes; anything else is an
+    // error with line 0.
     static std::optional<Script> load(const std::string& path, ScriptError* error);
+    static constexpr std::size_t kLargestScript = 1024 * 1024;
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 

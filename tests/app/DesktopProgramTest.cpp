@@ -73,6 +73,30 @@ TEST(DesktopProgramTest, BadFlagsPrintOneLineAndExitWithTwo)
     EXPECT_NE(help.output.find("--catalogue-url"), std::string::npos);
 }
 
+// The run itself would take half a second: the script is refused before it starts.
+TEST(DesktopProgramTest, AScriptThatIsAFolderOrOverOneMebibyteIsOneClearLine)
+{
+    const fs::path folder = freshFolder("desktop-script-");
+    const fs::path large = folder / "large.script";
+    {
+        std::ofstream out(large);
+        for (int line = 0; line < 300000; ++line)
+            out << "# waiting\n";
+    }
+    const std::pair<fs::path, const char*> cases[] = {
+        {folder, "not a regular file"},
+        {large, "longer than the 1048576 bytes a script may hold"},
+    };
+    for (const auto& [script, message] : cases) {
+        const Outcome outcome = runProgram("--offscreen --seconds 0.5 --data-dir '" + (folder / "data").string()
+            + "' --script '" + script.string() + "'");
+        EXPECT_EQ(outcome.status, 2) << script;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+        EXPECT_NE(outcome.output.find(message), std::string::npos) << outcome.output;
+    }
+    fs::remove_all(folder);
+}
+
 TEST(DesktopProgramTest, OffscreenRunStartsTheGameInItsDataFolderAndSavesTheLastFrame)
 {
     const fs::path folder = freshFolder("desktop-program-");

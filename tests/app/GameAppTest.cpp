@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -132,14 +133,21 @@ TEST_F(GameAppTest, BackgroundPausesTheDirectorAndForegroundResumesIt)
 
 TEST_F(GameAppTest, RandomDrawsStayInRange)
 {
+    const std::pair<int, int> ranges[] = {{0, 10001}, {-5, -1}, {-3, 3}, {7, 7}, {2000000000, 2000000010},
+        {-2000000010, -2000000000}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}};
+    for (const auto& [low, high] : ranges) {
+        SCOPED_TRACE(std::to_string(low) + ".." + std::to_string(high));
+        srand48(12345);
+        for (int i = 0; i < 20000; ++i) {
+            const int draw = GameApp::getRandomInt(low, high);
+            ASSERT_GE(draw, low);
+            ASSERT_LE(draw, high);
+        }
+    }
     srand48(12345);
     int trues = 0;
-    for (int i = 0; i < 20000; ++i) {
-        const int draw = GameApp::getRandomInt(0, 10001);
-        ASSERT_GE(draw, 0);
-        ASSERT_LE(draw, 10001);
+    for (int i = 0; i < 20000; ++i)
         trues += GameApp::getRandomBool(50) ? 1 : 0;
-    }
     EXPECT_NEAR(trues, 10000, 400);
 }
 

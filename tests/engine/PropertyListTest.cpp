@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -484,4 +485,18 @@ TEST_F(PropertyListTest, FailedWritesLeaveNoTemporaryAndKeepTheOldFile)
     EXPECT_EQ(lines_.size(), 1u);
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"in the way"});
     EXPECT_TRUE(fs::is_directory(path("in the way/child")));
+}
+
+TEST_F(PropertyListTest, WritesReplaceAPlantedSymlinkInsteadOfWritingThroughIt)
+{
+    const fs::path outside = folder_.string() + "-outside.plist";
+    std::ofstream(outside) << "outside";
+    fs::create_directories(folder_);
+    fs::create_symlink(outside, path("linked.plist"));
+    ASSERT_TRUE(PropertyList::writeFile(*everyType(), path("linked.plist")));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "outside");
+    EXPECT_FALSE(fs::is_symlink(path("linked.plist")));
+    EXPECT_NE(PropertyList::dictionaryFromFile(path("linked.plist")), nullptr);
+    fs::remove(outside);
 }

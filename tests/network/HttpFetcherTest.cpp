@@ -72,6 +72,9 @@ protected:
         writeFile(www / "error.html", "<html><body><h1>404 Not Found</h1></body></html>");
         writeFile(www / "notfound.txt", "404 page not found");
         writeFile(www / "picture.png", kPicture);
+        writeFile(www / "large.json",
+            R"({"kind": "document", "padding": ")" + std::string(HttpFetcher::kMaxJSONBytes, 'x') + "\"}");
+        writeFile(www / "large.png", kPicture + std::string(HttpFetcher::kMaxDownloadBytes, 'x'));
         writeFile(secretPath(), kSecret);
         server_ = std::make_unique<LoopbackServer>(www);
     }
@@ -108,17 +111,18 @@ TEST_F(HttpFetcherTest, JsonIsParsedWhateverTheStatusButOnlyWhenTheWholeTextIsJs
     struct Case {
         std::string path;
         std::string kind; // empty: no tree
+        long status;
     };
     const std::vector<Case> cases{
-        {"/doc.json", "document"},
-        {"/status/404/error.json", "error"},
-        {"/status/500/error.json", "error"},
-        {"/status/404/error.html", ""},
-        {"/status/404/notfound.txt", ""},
-        {"/missing.json", ""},
-        {"/status/204", ""},
+        {"/doc.json", "document", 200},
+        {"/status/404/error.json", "error", 404},
+        {"/status/500/error.json", "error", 500},
+        {"/status/404/error.html", "", 404},
+        {"/status/404/notfound.txt", "", 404},
+        {"/missing.json", "", 404},
+        {"/status/204", "", 204},
     };
-    for (const auto& [path, kind] : cases) {
+    for (const auto& [path, kind, status] : cases) {
         SCOPED_TRACE(path);
         Owner owner;
         engine::RefPtr<HttpFetcher> fetcher = HttpFetcher::loadJSON(url(path).c_str(), &owner, owner.selector());
@@ -127,8 +131,56 @@ TEST_F(HttpFetcherTest, JsonIsParsedWhateverTheStatusButOnlyWhenTheWholeTextIsJs
         EXPECT_EQ(owner.calls(), 1);
         EXPECT_EQ(tree != nullptr, !kind.empty());
         EXPECT_EQ(kindOf(tree), kind);
+        EXPECT_EQ(fetcher->getResultStatus(), status);
         EXPECT_EQ(fetcher->getResultJSONSynchronous(), tree);
     }
+}
+
+// A document over 1 MiB or a file over 2 MiB is given up as soon as it shows:
+// from the announced length, or mid-transfer when none is announced.
+TEST_F(HttpFetcherTest, RepliesPastTheirLimitAreAbandoned)
+{
+    for (const char* path : {"/large.json", "/endless/doc.json"}) {
+        SCOPED_TRACE(path);
+        Owner owner;
+        engine::RefPtr<HttpFetcher> fetcher = HttpFetcher::loadJSON(url(path).c_str(), &owner, owner.selector());
+        ASSERT_TRUE(fetcher);
+        EXPECT_EQ(fetcher->getResultJSON(), nullptr);
+        EXPECT_EQ(owner.calls(), 1);
+    }
+    for (const char* path : {"/large.png", "/endless/picture.png"}) {
+        SCOPED_TRACE(path);
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(HttpFetcher::downloadFileSynchronous(url(path).c_str(), out("picture.png").c_str()));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(fs::is_empty(outDir_));
+    }
+}
+
+// A download that fails at any step leaves the old file as it was and no
+// temporary beside it; one that succeeds replaces a planted symlink instead
+// of writing through it.
+TEST_F(HttpFetcherTest, DownloadsReplaceTheFileWholeOrNotAtAll)
+{
+    const std::string destination = out("picture.png");
+    for (const char* path : {"/status/500/picture.png", "/missing.png", "/status/204", "/endless/picture.png"}) {
+        SCOPED_TRACE(path);
+        writeFile(destination, "old picture");
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(HttpFetcher::downloadFileSynchronous(url(path).c_str(), destination.c_str()));
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(readFile(destination), "old picture");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outDir_), fs::directory_iterator()), 1);
+    }
+    fs::remove(destination);
+    const fs::path outside = outDir_.parent_path() / "outside.png";
+    writeFile(outside, kSecret);
+    fs::create_symlink(outside, destination);
+    EXPECT_TRUE(HttpFetcher::downloadFileSynchronous(url("/picture.png").c_str(), destination.c_str()));
+    EXPECT_EQ(readFile(outside), kSecret);
+    EXPECT_FALSE(fs::is_symlink(destination));
+    EXPECT_EQ(readFile(destination), kPicture);
+    fs::remove(outside);
 }
 
 TEST_F(HttpFetcherTest, OnlyStatus200And201CountAsDownloads)

@@ -40,6 +40,13 @@ TEST(NetworkSettingsTest, TheEnvironmentOverridesTheBuildAndTheSetterOverridesBo
         NetworkSettings::reset();
         EXPECT_EQ(setting.get(), setting.buildValue) << "an empty variable counts as unset";
 
+        for (const char* refused : {"file:///etc/passwd", "ftp://127.0.0.1/x", "HTTP://127.0.0.1/x", "gopher://x",
+                 "/recommend/more_android.json", "http:/127.0.0.1/x"}) {
+            setenv(setting.variable, refused, 1);
+            NetworkSettings::reset();
+            EXPECT_EQ(setting.get(), setting.buildValue) << refused;
+        }
+
         setenv(setting.variable, "http://127.0.0.1:8/from-environment", 1);
         NetworkSettings::reset();
         EXPECT_EQ(setting.get(), "http://127.0.0.1:8/from-environment");

@@ -74,6 +74,41 @@ std::string catalogueText(const std::vector<App>& apps)
     return text + "]}";
 }
 
+void putBigEndian(std::string& bytes, std::uint32_t value, int width)
+{
+    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
+// A PNG signature and header claiming width x height, then tag: enough for
+// the header check, which is all these pictures meet (nothing decodes them).
+std::string pngClaiming(std::uint32_t width, std::uint32_t height, const std::string& tag)
+{
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    putBigEndian(bytes, 13, 4);
+    bytes += "IHDR";
+    putBigEndian(bytes, width, 4);
+    putBigEndian(bytes, height, 4);
+    bytes += std::string("\x08\x06\0\0\0", 5) + "CRC." + tag;
+    return bytes;
+}
+
+// A JPEG start, an APP0 segment and a baseline frame header claiming width x height.
+std::string jpegClaiming(std::uint16_t width, std::uint16_t height)
+{
+    std::string bytes("\xff\xd8\xff\xe0", 4);
+    putBigEndian(bytes, 16, 2);
+    bytes += std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    bytes += std::string("\xff\xc0", 2);
+    putBigEndian(bytes, 17, 2);
+    bytes += '\x08';
+    putBigEndian(bytes, height, 2);
+    putBigEndian(bytes, width, 2);
+    return bytes + std::string(10, '\0');
+}
+
+std::string picture(const std::string& tag) { return pngClaiming(1, 1, tag); }
+
 std::string readFile(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -121,10 +156,10 @@ protected:
         engine::FileUtils::instance().setWritablePath(writable_.string());
         server_ = std::make_unique<LoopbackServer>(root_ / "served");
         NetworkSettings::setCatalogueUrl(server_->url(kCataloguePath));
-        writeFile(served("img/a.png"), "icon a");
-        writeFile(served("img/a-wide.png"), "banner a");
-        writeFile(served("img/b.png"), "icon b");
-        writeFile(served("img/b-wide.png"), "banner b");
+        writeFile(served("img/a.png"), picture("icon a"));
+        writeFile(served("img/a-wide.png"), picture("banner a"));
+        writeFile(served("img/b.png"), picture("icon b"));
+        writeFile(served("img/b-wide.png"), picture("banner b"));
         engine::Log::setSink([this](engine::LogLevel, const std::string& line) {
             const std::lock_guard lock(logMutex_);
             logLines_.push_back(line);
@@ -350,15 +385,15 @@ TEST_F(RecommendInfoTest, ASecondPictureRequestWhileOneRunsIsDropped)
     info_->requestCheckRecommendInfo(entry(1));
     server_->release("go");
     ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 1 && isIdle(); }));
-    EXPECT_EQ(readFile(writable_ / "a.png"), "icon a");
-    EXPECT_EQ(readFile(writable_ / "a-wide.png"), "banner a");
+    EXPECT_EQ(readFile(writable_ / "a.png"), picture("icon a"));
+    EXPECT_EQ(readFile(writable_ / "a-wide.png"), picture("banner a"));
     EXPECT_FALSE(fs::exists(writable_ / "b.png"));
     EXPECT_EQ(logCount("download Request 1"), 1);
     EXPECT_EQ(logCount("download Request 2"), 0);
 
     info_->requestCheckRecommendInfo(entry(1));
     ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 2 && isIdle(); }));
-    EXPECT_EQ(readFile(writable_ / "b.png"), "icon b");
+    EXPECT_EQ(readFile(writable_ / "b.png"), picture("icon b"));
     EXPECT_EQ(logCount("download Request 2"), 1);
 }
 
@@ -378,7 +413,7 @@ TEST_F(RecommendInfoTest, AfterACacheLoadRequestsDoNothingButPicturesStillArrive
     info_->requestCheckRecommendInfo(entry(0));
     ASSERT_TRUE(stepUntil([&] { return delegate_.checks == 1; }));
     EXPECT_TRUE(isIdle());
-    EXPECT_EQ(readFile(writable_ / "a.png"), "icon a");
+    EXPECT_EQ(readFile(writable_ / "a.png"), picture("icon a"));
     // Both on disk now: told at once, nothing fetched.
     info_->requestCheckRecommendInfo(entry(0));
     EXPECT_EQ(delegate_.checks, 2);
@@ -402,11 +437,13 @@ TEST_F(RecommendInfoTest, HostileCataloguesWriteNothingButPlainPicturesInTheWrit
         {"redirect", server_->url("/redirect?to=" + secretUrl), server_->url("/img/b-wide.png")},
     };
     std::string deep(100000, '[');
-    std::string huge = "{\"apps\": [";
-    for (int i = 0; i < 20000; ++i)
-        huge += std::string(i == 0 ? "" : ",") + R"({"id": "big", "name": "N", "type": "1", "description": ")"
-            + std::string(200, 'x') + R"(", "icon346x200": "w.png", "icon": "i.png", "url": "u"})";
-    huge += "]}";
+    const auto catalogueOf = [](int apps) {
+        std::string text = "{\"apps\": [";
+        for (int i = 0; i < apps; ++i)
+            text += std::string(i == 0 ? "" : ",") + R"({"id": "big", "name": "N", "type": "1", "description": ")"
+                + std::string(200, 'x') + R"(", "icon346x200": "w.png", "icon": "i.png", "url": "u"})";
+        return text + "]}";
+    };
     struct Case {
         const char* name;
         std::string document;
@@ -415,7 +452,9 @@ TEST_F(RecommendInfoTest, HostileCataloguesWriteNothingButPlainPicturesInTheWrit
     const Case cases[] = {
         {"path and scheme tricks", catalogueText(tricks), static_cast<int>(tricks.size())},
         {"deeply nested", deep, -1},
-        {"huge", huge, 20000},
+        // Over 1 MiB: abandoned mid-transfer.
+        {"huge", catalogueOf(20000), -1},
+        {"more apps than kept", catalogueOf(150), 100},
     };
     const std::set<std::string> allowed = {kStoreFile, "json.text", "a.png", "stolen.png", "b-wide.png"};
     for (const Case& row : cases) {
@@ -452,6 +491,100 @@ TEST_F(RecommendInfoTest, HostileCataloguesWriteNothingButPlainPicturesInTheWrit
             EXPECT_EQ(readFile(item.path()).find(kSecret), std::string::npos) << name;
         }
     }
+}
+
+// An error reply, even one with a catalogue in it, or a reply that holds no
+// "apps" array is never cached: it would stand in for the catalogue for two days.
+TEST_F(RecommendInfoTest, OnlyASuccessfulReplyWithAnAppsArrayIsCached)
+{
+    const std::string catalogue = catalogueText({{"a", "/img/a.png", "/img/a-wide.png"}});
+    struct Case {
+        const char* route;
+        std::string document;
+        bool cached;
+    };
+    const Case cases[] = {
+        {"/status/503", catalogue, false},
+        {"/status/404", catalogue, false},
+        {"/status/200", R"({"error": "maintenance"})", false},
+        {"/status/200", R"({"apps": {"a": 1}})", false},
+        {"/status/200", catalogue, true},
+        {"/status/203", catalogue, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.route) + " " + row.document);
+        info_ = RecommendInfo::create();
+        fs::remove(cacheFile());
+        serveCatalogue(row.document);
+        NetworkSettings::setCatalogueUrl(server_->url(std::string(row.route) + kCataloguePath));
+        info_->requestRecommendInfo();
+        ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+        EXPECT_EQ(fs::exists(cacheFile()), row.cached);
+    }
+}
+
+// A dangling link reads as no cache; writing through it would create a file
+// outside the writable folder.
+TEST_F(RecommendInfoTest, TheCacheReplacesAPlantedSymlinkInsteadOfWritingThroughIt)
+{
+    const fs::path outside = root_ / "outside" / "planted.txt";
+    fs::create_directories(outside.parent_path());
+    fs::create_symlink(outside, cacheFile());
+    serveCatalogue(catalogueText({{"a", "/img/a.png", "/img/a-wide.png"}}));
+    info_->requestRecommendInfo();
+    ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+    ASSERT_EQ(delegate_.catalogues.size(), 1u);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::is_symlink(cacheFile()));
+    EXPECT_EQ(readFile(cacheFile()).rfind("{", 0), 0u);
+}
+
+TEST_F(RecommendInfoTest, OnlyPicturesOfAtMost2048By2048PixelsAreUsable)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool usable;
+    } cases[] = {
+        {"png 1 x 1", pngClaiming(1, 1, ""), true},
+        {"png 2048 x 2048", pngClaiming(2048, 2048, ""), true},
+        {"png 2049 x 1", pngClaiming(2049, 1, ""), false},
+        {"png 1 x 2049", pngClaiming(1, 2049, ""), false},
+        {"png 20000 x 20000", pngClaiming(20000, 20000, std::string(1500000, 'x')), false},
+        {"png 0 x 10", pngClaiming(0, 10, ""), false},
+        {"png of 2^32 - 1 rows", pngClaiming(1, 0xffffffffu, ""), false},
+        {"png past 2 MiB", pngClaiming(1, 1, std::string(2 * 1024 * 1024, 'x')), false},
+        {"jpeg 346 x 200", jpegClaiming(346, 200), true},
+        {"jpeg 3000 x 10", jpegClaiming(3000, 10), false},
+        {"jpeg cut before its frame", jpegClaiming(346, 200).substr(0, 22), false},
+        {"text", "icon a", false},
+        {"empty", "", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const fs::path path = writable_ / "picture.png";
+        writeFile(path, row.bytes);
+        EXPECT_EQ(RecommendInfo::isUsablePicture(path.string()), row.usable);
+    }
+    EXPECT_FALSE(RecommendInfo::isUsablePicture(writable_.string()));
+}
+
+// A picture that arrives whole but claims too many pixels is removed, so that
+// nothing decodes it, and the entry's pictures count as missing.
+TEST_F(RecommendInfoTest, ADownloadedPictureThatClaimsTooManyPixelsIsRemoved)
+{
+    writeFile(served("img/a.png"), pngClaiming(20000, 20000, std::string(1500000, 'x')));
+    serveCatalogue(catalogueText({{"a", server_->url("/img/a.png"), server_->url("/img/a-wide.png")}}));
+    info_->requestRecommendInfo();
+    ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+    ASSERT_EQ(delegate_.catalogues.size(), 1u);
+    info_->requestCheckRecommendInfo(entry(0));
+    ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
+    EXPECT_FALSE(fs::exists(writable_ / "a.png"));
+    EXPECT_EQ(readFile(writable_ / "a-wide.png"), picture("banner a"));
+    info_->requestCheckRecommendInfo(entry(0));
+    EXPECT_EQ(logCount("download Request 2"), 1) << "a missing picture is fetched again";
+    ASSERT_TRUE(stepUntil([&] { return isIdle(); }));
 }
 
 } // namespace

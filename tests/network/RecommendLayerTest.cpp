@@ -375,7 +375,8 @@ TEST_F(RecommendLayerTest, PicturesComeFromTheCatalogueServerAndAMissingIconShow
     const std::vector<Case> cases{
         {"icon served", "/img/", true, ""},
         {"icon empty", "/status/204/img/", true, "recommended app \"" + chess.id + "\" has no icon on disk"},
-        {"icon not found", "/img/", false, chess.icon() + ": cannot decode"},
+        // The 404 page is not kept: no icon on disk.
+        {"icon not found", "/img/", false, "recommended app \"" + chess.id + "\" has no icon on disk"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

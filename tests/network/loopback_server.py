@@ -10,6 +10,8 @@ second, then nothing more. HTTP routes:
   GET /redirect?to=<url>         302 to <url> (absolute or relative, percent-decoded)
   GET /delay/<ms>/<path>         the file, after <ms> milliseconds
   GET /hold/<flag>/<path>        the file, once <root>/<flag> exists (503 after 30 s)
+  GET /endless/<path>            the file, then spaces without a Content-Length until
+                                 the client hangs up (or 64 MiB have gone)
 
 The FTP port refuses every login; it is there so that tests can see whether
 a client tried FTP at all. Each HTTP request path, and "FTP" for each FTP
@@ -29,6 +31,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from socketserver import StreamRequestHandler, ThreadingTCPServer
 
 HOLD_LIMIT_SECONDS = 30
+ENDLESS_LIMIT_BYTES = 64 * 1024 * 1024
 TYPES = {".json": "application/json", ".html": "text/html", ".png": "image/png"}
 
 
@@ -61,6 +64,8 @@ class Handler(BaseHTTPRequestHandler):
         elif route == "delay" and len(parts) >= 3 and parts[1].isdigit():
             time.sleep(int(parts[1]) / 1000)
             self.answer_file(200, "/".join(parts[2:]))
+        elif route == "endless" and len(parts) >= 2:
+            self.answer_endless("/".join(parts[1:]))
         elif route == "hold" and len(parts) >= 3:
             if self.wait_for(parts[1]):
                 self.answer_file(200, "/".join(parts[2:]))
@@ -89,15 +94,36 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.answer(code, b"", "text/plain")
 
-    def answer_file(self, code, relative):
+    def served_file(self, relative):
+        """The bytes and path of the file under root, or None after answering 404."""
         path = self.local_path(relative)
         if path is None or not os.path.isfile(path):
             self.answer(404, b"<html><body>Not Found</body></html>", "text/html")
-            return
+            return None
         with open(path, "rb") as source:
-            body = source.read()
-        extension = os.path.splitext(path)[1]
-        self.answer(code, body, TYPES.get(extension) or mimetypes.guess_type(path)[0] or "application/octet-stream")
+            return source.read(), path
+
+    def answer_file(self, code, relative):
+        served = self.served_file(relative)
+        if served is not None:
+            body, path = served
+            extension = os.path.splitext(path)[1]
+            self.answer(code, body, TYPES.get(extension) or mimetypes.guess_type(path)[0] or "application/octet-stream")
+
+    def answer_endless(self, relative):
+        served = self.served_file(relative)
+        if served is None:
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.end_headers()
+        filler = b" " * 65536
+        try:
+            self.wfile.write(served[0])
+            for _ in range(ENDLESS_LIMIT_BYTES // len(filler)):
+                self.wfile.write(filler)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def answer(self, code, body, content_type, headers=None):
         self.send_response(code)

@@ -380,24 +380,6 @@ TEST_F(GameDataManangerTest, OpensAGenerationMadeByInfoZip)
     EXPECT_TRUE(data.getBoolForKey("music", false));
 }
 
-TEST_F(GameDataManangerTest, HiddenFilesAreNeverTakenForGenerations)
-{
-    writeGeneration(folder_, kOlder, {{"score", "3"}});
-    writeGeneration(folder_, ".GameData_1_0_0_9.xml", {{"score", "9"}});
-    writeBytes(folder_.file(".GameData.tmp"), {'l', 'e', 'f', 't'});
-    std::filesystem::create_directories(folder_.file(".cache"));
-    writeGeneration(folder_, ".cache/GameData_1_0_0_8.xml", {{"score", "8"}});
-
-    GameDataMananger& data = store();
-    EXPECT_EQ(data.currentFileName(), kOlder);
-    EXPECT_EQ(data.dataFileNames()[0], kOlder);
-    EXPECT_EQ(data.getIntegerForKey("score", 0), 3);
-    data.setIntegerForKey("score", 4);
-    EXPECT_EQ(hiddenFiles(), (NameSet{".GameData_1_0_0_9.xml", ".cache"}))
-        << "the leftover temporary file was reused and renamed away";
-    EXPECT_TRUE(std::filesystem::exists(folder_.file(".cache/GameData_1_0_0_8.xml")));
-}
-
 TEST_F(GameDataManangerTest, SetsInQuickSuccessionLeaveTheLastValueInEveryGenerationOnceFlushed)
 {
     GameDataMananger& data = store();

@@ -229,7 +229,8 @@ TEST(GameDataOperateTest, ParseErrorsGiveOneLogLineAndNothingOnStandardError)
         {"<Root><a>1</a><b>2</Root>", true, 1}, // recovered, with a warning
         {"no markup at all", false, 1},
         {"<?xml version=\"1.0\"?>\n<!-- only a comment -->\n", false, 1},
-        {"<!DOCTYPE Root [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Root><a>&x;</a></Root>", true, 0},
+        // Data files never hold a DOCTYPE, so its entities are never even looked at.
+        {"<!DOCTYPE Root [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Root><a>&x;</a></Root>", false, 1},
     };
     for (const Case& c : cases) {
         writeBytes(path, makeArchive("GameData_1_0_0_3.xml", c.text));

@@ -1,11 +1,15 @@
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
+#include "StoreTestSupport.h"
 #include "persistence/GameStates.h"
 
 namespace fs = std::filesystem;
@@ -68,19 +73,22 @@ protected:
         const std::string& sudokuDataDir = "") const
     {
         const fs::path outFile = folder_ / "out.txt";
-        const fs::path errFile = folder_ / "err.txt";
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(SUDOKU_STORE_TOOL));
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
 
+        // A pipe, which a file size limit does not reach.
+        int errPipe[2];
+        if (pipe(errPipe) != 0)
+            return {};
         const pid_t child = fork();
         if (child == 0) {
             const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
+            dup2(errPipe[1], STDERR_FILENO);
+            close(errPipe[0]);
             for (const auto& [name, value] :
                 {std::pair{"XDG_DATA_HOME", &xdgDataHome}, std::pair{"SUDOKU_DATA_DIR", &sudokuDataDir}}) {
                 if (value->empty())
@@ -88,15 +96,27 @@ protected:
                 else
                     setenv(name, value->c_str(), 1);
             }
+            if (fileSizeLimit_) {
+                // A full disk: every write past the limit fails with EFBIG instead of killing the tool.
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = *fileSizeLimit_;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             execv(argv[0], argv.data());
             _exit(127);
         }
+        close(errPipe[1]);
         ToolResult result;
+        char buffer[4096];
+        for (ssize_t got; (got = read(errPipe[0], buffer, sizeof buffer)) > 0;)
+            result.err.append(buffer, static_cast<std::size_t>(got));
+        close(errPipe[0]);
         int status = 0;
         if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
             result.status = WEXITSTATUS(status);
         result.out = readAll(outFile);
-        result.err = readAll(errFile);
         return result;
     }
 
@@ -111,7 +131,23 @@ protected:
 
     engine::AutoreleasePool pool_;
     fs::path folder_;
+    std::optional<rlim_t> fileSizeLimit_;
 };
+
+// Every entry of folder with its bytes and modification time.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshotOf(const fs::path& folder)
+{
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        entries[entry.path().filename().string()] = {readAll(entry.path()), entry.last_write_time()};
+    return entries;
+}
+
+std::string generationName(int sequence)
+{
+    return "GameData_" + GameDataMananger::getCurAppVersion(BuildSettings::kApplicationVersion) + "_"
+        + std::to_string(sequence) + ".xml";
+}
 
 } // namespace
 
@@ -238,4 +274,48 @@ TEST_F(SudokuStoreToolTest, BadUsageExitsTwoWithOneLine)
         EXPECT_EQ(lines(run.err).size(), 1u) << shown << ": " << run.err;
     }
     EXPECT_TRUE(fs::is_empty(folder_ / "data"));
+}
+
+TEST_F(SudokuStoreToolTest, SetExitsOneWithOneLineWhenTheValueDoesNotReachTheDisk)
+{
+    ASSERT_EQ(tool({"--dir", dataDir(), "set", "game_score", "10"}).status, 0);
+    const auto before = snapshotOf(dataDir());
+    std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"disk full", [this] { fileSizeLimit_ = 0; }},
+    };
+    // Root writes into a read-only folder all the same.
+    if (geteuid() != 0)
+        faults.emplace_back("read-only folder", [this] { fs::permissions(dataDir(), fs::perms::owner_read | fs::perms::owner_exec); });
+    for (const auto& [what, apply] : faults) {
+        SCOPED_TRACE(what);
+        apply();
+        const ToolResult set = tool({"--dir", dataDir(), "set", "game_score", "11"});
+        fileSizeLimit_.reset();
+        fs::permissions(dataDir(), fs::perms::owner_all);
+        EXPECT_EQ(set.status, 1);
+        EXPECT_EQ(lines(set.err).size(), 1u) << set.err;
+        EXPECT_NE(set.err.find("not stored"), std::string::npos) << set.err;
+        EXPECT_EQ(snapshotOf(dataDir()), before);
+        EXPECT_EQ(tool({"--dir", dataDir(), "get", "game_score"}).out, "10\n");
+    }
+}
+
+TEST_F(SudokuStoreToolTest, DumpAndGetDeleteAndRewriteNothing)
+{
+    // Five generations, one more than the game keeps, the newest unreadable.
+    for (int sequence = 1; sequence <= 4; ++sequence)
+        storetest::writeBytes((folder_ / "data" / generationName(sequence)).string(),
+            storetest::makeArchive(generationName(sequence),
+                storetest::dataDocument({{"game_score", std::to_string(sequence)}})));
+    storetest::writeBytes((folder_ / "data" / generationName(5)).string(), {'n', 'o', 't', ' ', 'z', 'i', 'p'});
+    const auto before = snapshotOf(dataDir());
+
+    const ToolResult dump = tool({"--dir", dataDir(), "dump"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "game_score=4\n");
+    const ToolResult get = tool({"--dir", dataDir(), "get", "game_score"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "4\n");
+    EXPECT_EQ(tool({"--dir", dataDir(), "get", "game_absent"}).status, 1);
+    EXPECT_EQ(snapshotOf(dataDir()), before);
 }

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -192,6 +193,53 @@ TEST_F(SudokuToolTest, ABadBoardLineIsAnErrorNamingTheLine)
     const ToolRun check = run("check --mode 600", good + " 9 0 1\n");
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.err.find("line 1"), std::string::npos) << check.err;
+}
+
+// A line over 1 KiB is refused without being repeated; quoted lines show
+// their control bytes escaped, so every message stays one line.
+TEST_F(SudokuToolTest, LongLinesAndControlBytesStayOutOfTheMessages)
+{
+    const std::string good = sharedLines("top95.txt")[0];
+    const std::string longLine = good + std::string(2 * 1024 * 1024, '7');
+    const struct {
+        const char* command;
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"score", good + "\n" + longLine + "\n", "line 2: longer than 1024 bytes"},
+        {"grade", longLine, "line 1: longer than 1024 bytes"},
+        {"check --mode 600", longLine + " 0 0 1\n", "line 1: longer than 1024 bytes"},
+        {"score", "12\x1b[2J\x07\n", "got \"12\\x1b[2J\\x07\""},
+        {"check --mode 600", "a\rb 0 0 1\n", "got \"a\\x0db 0 0 1\""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        const ToolRun result = run(row.command, row.input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(linesOf(result.err).size(), 1u);
+        EXPECT_LT(result.err.size(), 200u);
+        EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
+    }
+    const ToolRun level = run("validate " + writeLevelFile("LEVEL_HARD.txt", longLine + "\n\x1b\n"));
+    EXPECT_EQ(level.status, 1);
+    EXPECT_NE(level.err.find("LEVEL_HARD.txt:1: longer than 1024 bytes"), std::string::npos) << level.err;
+    EXPECT_NE(level.err.find("LEVEL_HARD.txt:2: not 81 digits: \"\\x1b\""), std::string::npos) << level.err;
+    EXPECT_LT(level.err.size(), 400u);
+}
+
+// Only a regular file of a bounded size is read: a folder, a device or a
+// file past 16 MiB is one clear line.
+TEST_F(SudokuToolTest, ValidateReadsOnlyBoundedRegularFiles)
+{
+    const std::string large = folder_.file("LEVEL_MEDIUM.txt");
+    std::filesystem::resize_file(writeLevelFile("LEVEL_MEDIUM.txt", ""), 16 * 1024 * 1024 + 1);
+    for (const std::string& path : {folder_.path(), std::string("/dev/zero"), large}) {
+        SCOPED_TRACE(path);
+        const ToolRun result = run("validate " + path);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(linesOf(result.err).size(), 1u) << result.err;
+        EXPECT_NE(result.err.find("not a regular file of at most"), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(SudokuToolTest, BadUsageExitsWithTwo)

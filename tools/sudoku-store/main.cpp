@@ -5,8 +5,10 @@
 //
 // The folder defaults to the game's: $SUDOKU_DATA_DIR, else the engine's
 // writable path for "sudoku"; the id and version to the build's.
-// Exit status: 0 done, 1 the key is absent or the data cannot be read,
-// 2 bad usage.
+// dump and get only look: they delete and rewrite nothing, not even the
+// generations the game would drop. set exits 0 only once the value is on disk.
+// Exit status: 0 done, 1 the key is absent, the data cannot be read or the
+// value could not be stored, 2 bad usage.
 
 #include <algorithm>
 #include <cstdint>
@@ -153,8 +155,18 @@ int run(const Options& options)
     const std::string& name = options.command[0];
     GameDataMananger& store = *GameDataMananger::sharedGameDataMananger();
     if (name == "set") {
-        store.setStringForKey(options.command[1].c_str(), options.command[2]);
-        return 0;
+        // The one line that matters is ours: the store's own warnings would repeat
+        // it per file, here and when it closes (main restores the log after that).
+        engine::Log::setSink([](engine::LogLevel, const std::string&) {});
+        const bool accepted = store.setStringForKey(options.command[1].c_str(), options.command[2]);
+        std::string why;
+        const bool written = accepted && store.flush(&why);
+        if (!accepted)
+            std::fprintf(stderr, "sudoku-store: %s not stored: the data file would not read back\n",
+                options.command[1].c_str());
+        else if (!written)
+            std::fprintf(stderr, "sudoku-store: %s not stored: %s\n", options.command[1].c_str(), why.c_str());
+        return written ? 0 : 1;
     }
     const std::vector<std::string> keys = store.allKeys();
     if (name == "dump") {
@@ -198,10 +210,12 @@ int main(int argc, char** argv)
         return 1;
     }
     GameDataMananger::setIdentity(options.appId, options.version);
+    GameDataMananger::setReadOnly(options.command[0] != "set");
     const int status = run(options);
     // Close the store (it saves once more, as the game's does when it goes)
     // before exit tears down the libraries its archives need.
     GameDataMananger::resetShared();
+    engine::Log::setSink({});
     std::fflush(stdout);
     return status;
 }

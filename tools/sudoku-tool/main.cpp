@@ -6,13 +6,16 @@
 //             | check --mode N | score | generate [--count N] [--seed S]
 //             | grade | validate FILE
 //
+// A line longer than 1 KiB is an error that does not repeat the line; lines
+// quoted in messages show control bytes escaped. validate reads regular files
+// of at most 16 MiB.
 // Exit status: 0 done, 1 bad input or a fault in the file, 2 bad usage.
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,6 +24,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/data/FileUtils.h"
 #include "puzzle/GameMode.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
@@ -35,6 +40,11 @@ namespace {
 constexpr const char* kUsage
     = "usage: sudoku-tool solve --order | solve --fewest | fit | hint --mode N | check --mode N"
       " | score | generate [--count N] [--seed S] | grade | validate FILE";
+
+// Boards and check lines are under a hundred bytes; this leaves room for blanks.
+constexpr std::size_t kLongestLine = 1024;
+// A level file holds 82 bytes a puzzle: room for two hundred thousand.
+constexpr std::uint64_t kLargestLevelFile = 16u * 1024u * 1024u;
 
 struct Options {
     std::string command;
@@ -126,9 +136,54 @@ std::optional<std::string> parse(int argc, char** argv, Options& options)
 
 void printBoard(const SudokuGrid& grid) { std::printf("%s\n", PuzzleText::format(grid).c_str()); }
 
+// The text with control bytes as \xNN, so a message stays one line and shows what was there.
+std::string printable(const std::string& text)
+{
+    std::string shown;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            shown += escape;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+std::string tooLong() { return "longer than " + std::to_string(kLongestLine) + " bytes"; }
+
 int badLine(long number, const std::string& line, const char* expected)
 {
-    std::fprintf(stderr, "sudoku-tool: line %ld: expected %s, got \"%s\"\n", number, expected, line.c_str());
+    std::fprintf(
+        stderr, "sudoku-tool: line %ld: expected %s, got \"%s\"\n", number, expected, printable(line).c_str());
+    return 1;
+}
+
+// Reads one line without its line feed into line, keeping at most kLongestLine
+// bytes of it in memory; false at the end of the input. overlong tells that
+// the line was cut.
+bool readLine(std::istream& in, std::string& line, bool& overlong)
+{
+    line.clear();
+    overlong = false;
+    bool any = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < kLongestLine)
+            line += static_cast<char>(c);
+        else
+            overlong = true;
+    }
+    return any;
+}
+
+int overlongLine(long number)
+{
+    std::fprintf(stderr, "sudoku-tool: line %ld: %s\n", number, tooLong().c_str());
     return 1;
 }
 
@@ -137,7 +192,10 @@ int badLine(long number, const std::string& line, const char* expected)
 template <class Handle> int forEachBoard(Handle&& handle)
 {
     std::string line;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
+    bool overlong = false;
+    for (long number = 1; readLine(std::cin, line, overlong); ++number) {
+        if (overlong)
+            return overlongLine(number);
         const std::optional<SudokuGrid> grid = PuzzleText::parse(line, true);
         if (!grid)
             return badLine(number, line, "81 cells of 0-9 or '.'");
@@ -153,7 +211,10 @@ int check(int mode)
     SodokuHandle handle;
     handle.setModeSource([mode] { return mode; });
     std::string line;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
+    bool overlong = false;
+    for (long number = 1; readLine(std::cin, line, overlong); ++number) {
+        if (overlong)
+            return overlongLine(number);
         std::istringstream fields(line);
         std::string board;
         std::string rowText;
@@ -202,12 +263,19 @@ struct FaultLog {
 
 int validate(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "sudoku-tool: cannot read %s\n", file.c_str());
+    // Not a folder, a device or a pipe, and bounded before it is read; the line below says why.
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    engine::Log::setSink([](engine::LogLevel, const std::string&) {});
+    const std::optional<std::string> text
+        = error ? std::nullopt : engine::FileUtils::instance().getFileText(path.string(), kLargestLevelFile);
+    engine::Log::setSink({});
+    if (!text) {
+        std::fprintf(stderr, "sudoku-tool: cannot read %s: not a regular file of at most %llu bytes\n",
+            printable(file).c_str(), static_cast<unsigned long long>(kLargestLevelFile));
         return 1;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string& bytes = *text;
     const LevelBand* band = LevelBand::forFileName(file);
     FaultLog faults{file};
     if (bytes.empty())
@@ -222,9 +290,13 @@ int validate(const std::string& file)
         start = end == std::string::npos ? bytes.size() : end + 1;
         if (end == std::string::npos)
             faults.report(number, "the last line does not end with a line feed");
+        if (line.size() > kLongestLine) {
+            faults.report(number, tooLong());
+            continue;
+        }
         const std::optional<SudokuGrid> grid = PuzzleText::parse(line);
         if (!grid) {
-            faults.report(number, "not 81 digits: \"" + line + "\"");
+            faults.report(number, "not 81 digits: \"" + printable(line) + "\"");
             continue;
         }
         if (const auto [at, fresh] = firstLineOf.emplace(line, number); !fresh) {
