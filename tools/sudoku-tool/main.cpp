@@ -4,11 +4,12 @@
 //
 //   sudoku-tool solve --order | solve --fewest | fit | hint --mode N
 //             | check --mode N | score | generate [--count N] [--seed S]
-//             | grade | validate FILE
+//             | grade [--time] | explain | validate FILE
 //
 // Exit status: 0 done, 1 bad input or a fault in the file, 2 bad usage.
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -34,11 +35,12 @@ namespace {
 
 constexpr const char* kUsage
     = "usage: sudoku-tool solve --order | solve --fewest | fit | hint --mode N | check --mode N"
-      " | score | generate [--count N] [--seed S] | grade | validate FILE";
+      " | score | generate [--count N] [--seed S] | grade [--time] | explain | validate FILE";
 
 struct Options {
     std::string command;
     bool ordered = false; // solve --order rather than --fewest
+    bool timed = false; // grade --time
     int mode = 0;
     long count = 1;
     std::optional<long> seed;
@@ -72,6 +74,10 @@ std::optional<std::string> parseFlags(const std::vector<std::string>& args, Opti
         const std::string& flag = args[i];
         if (options.command == "solve" && (flag == "--order" || flag == "--fewest") && args.size() == 2) {
             options.ordered = flag == "--order";
+            return std::nullopt;
+        }
+        if (options.command == "grade" && flag == "--time" && args.size() == 2) {
+            options.timed = true;
             return std::nullopt;
         }
         if (i + 1 == args.size())
@@ -256,8 +262,15 @@ int run(const Options& options)
     if (name == "check")
         return check(options.mode);
     if (name == "grade")
-        return forEachBoard(
-            [](const SudokuGrid& grid) { std::printf("%s\n", TechniqueGrader::grade(grid).describe().c_str()); });
+        return forEachBoard([timed = options.timed](const SudokuGrid& grid) {
+            const auto started = std::chrono::steady_clock::now();
+            const std::string verdict = TechniqueGrader::grade(grid).describe();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+            if (timed)
+                std::printf("%s %.3f\n", verdict.c_str(), took.count());
+            else
+                std::printf("%s\n", verdict.c_str());
+        });
     SodokuHandle handle;
     handle.setModeSource([mode = options.mode] { return mode; });
     if (name == "solve" && options.ordered)
