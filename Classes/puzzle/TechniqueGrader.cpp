@@ -8,6 +8,7 @@
 #include "puzzle/SingleFinder.h"
 #include "puzzle/SolutionCounter.h"
 #include "puzzle/SubsetFinder.h"
+#include "puzzle/TurbotFinder.h"
 #include "puzzle/UniquenessFinder.h"
 #include "puzzle/WingFinder.h"
 
@@ -40,6 +41,7 @@ const std::vector<RatedFinder>& finders()
         {36, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 3); }},
         {38, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 3); }},
         {40, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 3); }},
+        {40, TurbotFinder::find},
         {42, WingFinder::xyWing},
         {44, WingFinder::xyzWing},
         {45, UniquenessFinder::uniqueRectangle},
