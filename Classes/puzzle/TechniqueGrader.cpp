@@ -4,6 +4,7 @@
 
 #include "puzzle/ChainFinder.h"
 #include "puzzle/FishFinder.h"
+#include "puzzle/ForcingChainFinder.h"
 #include "puzzle/IntersectionFinder.h"
 #include "puzzle/SingleFinder.h"
 #include "puzzle/SolutionCounter.h"
@@ -53,6 +54,14 @@ const std::vector<RatedFinder>& finders()
     return list;
 }
 
+// When no single chain is left: whole-propagation forcing chains, easiest rung first.
+const std::vector<Finder>& forcingRungs()
+{
+    static const std::vector<Finder> list = {ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
+        ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
+    return list;
+}
+
 } // namespace
 
 std::optional<TechniqueStep> TechniqueGrader::nextStep(const CandidateGrid& grid)
@@ -69,7 +78,15 @@ std::optional<TechniqueStep> TechniqueGrader::nextStep(const CandidateGrid& grid
         if (auto step = finder.find(grid))
             return step;
     }
-    return chainSearched ? chain : ChainFinder::find(grid);
+    if (!chainSearched)
+        chain = ChainFinder::find(grid);
+    if (chain)
+        return chain;
+    for (const Finder& rung : forcingRungs()) {
+        if (auto step = rung(grid))
+            return step;
+    }
+    return std::nullopt;
 }
 
 GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
