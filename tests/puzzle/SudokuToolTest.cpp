@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -207,15 +208,20 @@ TEST_F(SudokuToolTest, BadUsageExitsWithTwo)
 
 TEST_F(SudokuToolTest, ValidateAcceptsAGoodLevelFile)
 {
+    // Every 50th line of the shipped file: symmetric givens, in the band, ramping up.
+    std::ifstream shipped(std::string(GAME_ASSET_DIR) + "/LEVEL_HARD.txt");
     std::string text;
-    for (const std::string& line : sharedLines("se_hard1_500.txt")) {
-        const GradeResult grade = TechniqueGrader::grade(board(line));
-        if (grade.rating >= 30 && grade.rating <= 40)
+    long number = 0;
+    for (std::string line; std::getline(shipped, line); ++number) {
+        if (number % 50 == 0)
             text += line + "\n";
     }
+    ASSERT_FALSE(text.empty());
     const ToolRun result = run("validate " + writeLevelFile("LEVEL_HARD.txt", text));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.at(0).find("0 faults"), std::string::npos);
+    EXPECT_EQ(std::count_if(result.out.begin(), result.out.end(),
+                  [](const std::string& line) { return line.ends_with(" 0 faults"); }),
+        1);
 }
 
 TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
@@ -225,7 +231,7 @@ TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
     const std::string multiple = sharedLines("multi_solution_1000.txt")[0];
     const std::string beyond = sharedLines("hardest11.txt")[1];
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {hard + "\n" + medium + "\n", ":2: rated 2.3 naked-single, outside 3.0 to 4.0"},
+        {hard + "\n" + medium + "\n", ":2: rated 2.3 naked-single, outside 3.0 to 4.4"},
         {hard + "\n" + hard + "\n", ":2: repeats line 1"},
         {hard + "\r\n", ":1: not 81 digits"},
         {hard.substr(1) + "\n", ":1: not 81 digits"},
@@ -243,7 +249,34 @@ TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
     }
     const ToolRun expert = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", hard + "\n"));
     EXPECT_EQ(expert.status, 1);
-    EXPECT_NE(expert.err.find("LEVEL_HARDEST.txt:1: rated 3.4 hidden-pair, outside 4.2 and above"), std::string::npos)
+    EXPECT_NE(expert.err.find("LEVEL_HARDEST.txt:1: rated 3.4 hidden-pair, outside 4.5 and above"), std::string::npos)
         << expert.err;
     EXPECT_EQ(run("validate " + folder_.file("LEVEL_MEDIUM.txt")).status, 1);
+}
+
+TEST_F(SudokuToolTest, ValidateChecksSymmetryRampAndExpertShares)
+{
+    std::vector<std::string> shipped;
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/LEVEL_HARDEST.txt");
+    for (std::string line; std::getline(in, line) && shipped.size() < 1000;)
+        shipped.push_back(line);
+    ASSERT_GE(shipped.size(), 1000u);
+    // A given taken away without its partner.
+    std::string lopsided = shipped[0];
+    lopsided[lopsided.find_first_not_of('0')] = '0';
+    const ToolRun asymmetric = run("validate " + writeLevelFile("LEVEL_HARD.txt", lopsided + "\n"));
+    EXPECT_NE(asymmetric.err.find(":1: givens not symmetric under a half turn"), std::string::npos) << asymmetric.err;
+    // The last lines first: the file ramps down.
+    std::string reversed;
+    for (std::size_t i = shipped.size(); i-- > shipped.size() - 40;)
+        reversed += shipped[i] + "\n";
+    const ToolRun down = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", reversed));
+    EXPECT_EQ(down.status, 1);
+    EXPECT_NE(down.err.find("LEVEL_HARDEST.txt: ramp -"), std::string::npos) << down.err;
+    // The first lines only: too few puzzles need forcing chains.
+    std::string gentle;
+    for (std::size_t i = 0; i < 30; ++i)
+        gentle += shipped[i] + "\n";
+    const ToolRun easy = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", gentle));
+    EXPECT_NE(easy.err.find("rated 7.5 and above, below 10%"), std::string::npos) << easy.err;
 }

@@ -8,6 +8,7 @@
 //
 // Exit status: 0 done, 1 bad input or a fault in the file, 2 bad usage.
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -25,8 +26,10 @@
 #include "persistence/GameStates.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
+#include "puzzle/PuzzleCarver.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
+#include "puzzle/RankCorrelation.h"
 #include "puzzle/SodokuHandle.h"
 #include "puzzle/Sudoku.h"
 #include "puzzle/TechniqueGrader.h"
@@ -204,7 +207,45 @@ struct FaultLog {
         std::fprintf(stderr, "%s:%ld: %s\n", file.c_str(), line, problem.c_str());
         ++count;
     }
+    void reportFile(const std::string& problem)
+    {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+        ++count;
+    }
 };
+
+std::string percentText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", value);
+    return text;
+}
+
+// A level file ramps up and keeps its band's shares of hard puzzles.
+void checkOrder(const LevelBand& band, const std::vector<double>& ratings, FaultLog& faults)
+{
+    if (ratings.size() < 3)
+        return;
+    std::vector<double> positions(ratings.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<double>(i);
+    const double ramp = RankCorrelation::spearman(positions, ratings);
+    std::printf("  ramp %.2f (rank correlation of line and rating)\n", ramp);
+    if (ramp < LevelBand::kMinimumRamp) {
+        char text[96];
+        std::snprintf(text, sizeof text, "ramp %.2f, below %.2f", ramp, LevelBand::kMinimumRamp);
+        faults.reportFile(text);
+    }
+    for (const LevelBand::Share& share : band.shares) {
+        if (share.percent == 0)
+            continue;
+        const auto hard = std::count_if(ratings.begin(), ratings.end(), [&](double r) { return r >= share.rating; });
+        const double percent = 100.0 * static_cast<double>(hard) / static_cast<double>(ratings.size());
+        if (percent < share.percent)
+            faults.reportFile(percentText(percent) + " rated " + GradeResult::formatRating(share.rating)
+                + " and above, below " + std::to_string(share.percent) + "%");
+    }
+}
 
 int validate(const std::string& file)
 {
@@ -220,6 +261,7 @@ int validate(const std::string& file)
         faults.report(1, "the file is empty");
     std::map<std::string, long> firstLineOf;
     std::map<int, long> ratings;
+    std::vector<double> inOrder;
     long lines = 0;
     for (std::size_t start = 0; start < bytes.size(); ++lines) {
         const long number = lines + 1;
@@ -237,15 +279,20 @@ int validate(const std::string& file)
             faults.report(number, "repeats line " + std::to_string(at->second));
             continue;
         }
+        if (band != nullptr && !PuzzleCarver::isHalfTurnSymmetric(*grid))
+            faults.report(number, "givens not symmetric under a half turn");
         const GradeResult grade = TechniqueGrader::grade(*grid);
         if (grade.verdict != GradeResult::Verdict::Solved) {
             faults.report(number, grade.describe());
             continue;
         }
         ++ratings[grade.rating];
+        inOrder.push_back(grade.rating);
         if (band != nullptr && !band->contains(grade.rating))
             faults.report(number, "rated " + grade.describe() + ", outside " + band->describe());
     }
+    if (band != nullptr)
+        checkOrder(*band, inOrder, faults);
     std::printf("%s: %ld puzzles, %ld faults\n", file.c_str(), lines, faults.count);
     for (const auto& [rating, count] : ratings)
         std::printf("  %s %ld\n", GradeResult::formatRating(rating).c_str(), count);
