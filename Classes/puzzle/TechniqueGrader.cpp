@@ -91,6 +91,13 @@ std::optional<TechniqueStep> TechniqueGrader::nextStep(const CandidateGrid& grid
 
 GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
 {
+    std::vector<TechniqueStep> path;
+    return grade(puzzle, path);
+}
+
+GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle, std::vector<TechniqueStep>& path)
+{
+    path.clear();
     GradeResult result;
     const int solutions = SolutionCounter::count(puzzle, 2);
     if (solutions == 0)
@@ -111,6 +118,7 @@ GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
             result.technique = step->technique;
         }
         grid.apply(*step);
+        path.push_back(*step);
     }
     result.verdict = GradeResult::Verdict::Solved;
     return result;

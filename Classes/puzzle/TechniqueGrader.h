@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "puzzle/CandidateGrid.h"
 #include "puzzle/GradeResult.h"
@@ -21,6 +22,8 @@
 class TechniqueGrader {
 public:
     static GradeResult grade(const SudokuGrid& puzzle);
+    // The same, and every step taken, in order, into path (emptied first).
+    static GradeResult grade(const SudokuGrid& puzzle, std::vector<TechniqueStep>& path);
     // The easiest step on the board, or nothing when no technique applies.
     // The uniqueness techniques in it assume a puzzle with one solution.
     static std::optional<TechniqueStep> nextStep(const CandidateGrid& grid);

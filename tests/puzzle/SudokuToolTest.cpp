@@ -181,6 +181,57 @@ TEST_F(SudokuToolTest, GradeNamesTheHardestTechniqueOrTheVerdict)
     EXPECT_EQ(run("grade", sharedLines("hardest11.txt")[1] + "\n").out, (std::vector<std::string>{"beyond"}));
 }
 
+TEST_F(SudokuToolTest, ExplainGivesEachStepAgreeingWithTheSolutionUpToTheGradesRating)
+{
+    // From the SE-rated training set: a skyscraper, a nishio and a dynamic forcing chain.
+    const std::vector<std::string> boards = {
+        "620080051008000400000107000000000000083020140061703280050602030090010020000409000",
+        "000003060600902100020760000970000640002030500065000029000075090007806002080200000",
+        "000000003003708060005200478900002300010000050006500004269005800030607900700000000",
+        sharedLines("multi_solution_1000.txt")[0]};
+    const ToolRun result = run("explain", joined(boards));
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::size_t line = 0;
+    for (const std::string& text : boards) {
+        SCOPED_TRACE(text);
+        const GradeResult grade = TechniqueGrader::grade(board(text));
+        if (grade.verdict == GradeResult::Verdict::Multiple) {
+            ASSERT_LT(line + 1, result.out.size());
+            EXPECT_EQ(result.out[line], "multiple");
+            EXPECT_EQ(result.out[line + 1], "");
+            line += 2;
+            continue;
+        }
+        const std::optional<Sudoku> solved = Sudoku(board(text), Random()).CalulateSudoKuByOrder();
+        ASSERT_TRUE(solved);
+        const SudokuGrid solution = solved->getGrid();
+        int hardest = 0;
+        for (; line < result.out.size() && !result.out[line].empty(); ++line) {
+            std::istringstream fields(result.out[line]);
+            std::string rating;
+            std::string technique;
+            std::string bar;
+            fields >> rating >> technique >> bar;
+            EXPECT_EQ(bar, "|") << result.out[line];
+            hardest = std::max(hardest, static_cast<int>(std::stod(rating) * 10 + 0.5));
+            for (std::string mark; fields >> mark;) {
+                if (mark == "|")
+                    continue;
+                int row = 0;
+                int column = 0;
+                int digit = 0;
+                char relation[3] = {};
+                ASSERT_EQ(std::sscanf(mark.c_str(), "r%dc%d%2[=<>]%d", &row, &column, relation, &digit), 4) << mark;
+                const bool placed = std::string(relation) == "=";
+                EXPECT_EQ(solution.cells[row - 1][column - 1] == digit, placed) << mark;
+            }
+        }
+        EXPECT_EQ(hardest, grade.rating);
+        ++line; // the blank line
+    }
+    EXPECT_EQ(line, result.out.size());
+}
+
 TEST_F(SudokuToolTest, ABadBoardLineIsAnErrorNamingTheLine)
 {
     const std::string good = sharedLines("top95.txt")[0];

@@ -122,7 +122,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options)
         return std::nullopt;
     }
     if (name != "solve" && name != "fit" && name != "hint" && name != "check" && name != "score" && name != "generate"
-        && name != "grade")
+        && name != "grade" && name != "explain")
         return "unknown command " + name;
     if (const std::optional<std::string> problem = parseFlags(args, options))
         return problem;
@@ -299,6 +299,36 @@ int validate(const std::string& file)
     return faults.count == 0 ? 0 : 1;
 }
 
+// "r1c2=5" for a placement, "r3c4<>7" for an elimination, rows and columns 1-9.
+std::string marksText(const std::vector<TechniqueStep::Mark>& marks, const char* relation)
+{
+    std::string text;
+    for (const TechniqueStep::Mark& mark : marks) {
+        if (!text.empty())
+            text += ' ';
+        text += "r" + std::to_string(mark.cell / 9 + 1) + "c" + std::to_string(mark.cell % 9 + 1) + relation
+            + std::to_string(mark.digit);
+    }
+    return text;
+}
+
+// One step a line, "RATING TECHNIQUE | placements | eliminations"; a board
+// the techniques do not finish ends with its verdict; a blank line after each.
+void explain(const SudokuGrid& grid)
+{
+    std::vector<TechniqueStep> path;
+    const GradeResult result = TechniqueGrader::grade(grid, path);
+    for (const TechniqueStep& step : path) {
+        std::string line = GradeResult::formatRating(step.rating) + " " + step.technique + " | "
+            + marksText(step.placements, "=") + " | " + marksText(step.eliminations, "<>");
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::printf("%s\n", line.c_str());
+    }
+    if (result.verdict != GradeResult::Verdict::Solved)
+        std::printf("%s\n", result.describe().c_str());
+    std::printf("\n");
+}
+
 int run(const Options& options)
 {
     const std::string& name = options.command;
@@ -318,6 +348,10 @@ int run(const Options& options)
             else
                 std::printf("%s\n", verdict.c_str());
         });
+    if (name == "explain")
+        return forEachBoard(explain);
+    if (name == "explain")
+        return forEachBoard(explain);
     SodokuHandle handle;
     handle.setModeSource([mode = options.mode] { return mode; });
     if (name == "solve" && options.ordered)
