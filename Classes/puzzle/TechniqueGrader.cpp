@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "puzzle/AlignedExclusionFinder.h"
 #include "puzzle/ChainFinder.h"
 #include "puzzle/FishFinder.h"
 #include "puzzle/ForcingChainFinder.h"
@@ -50,6 +51,7 @@ const std::vector<RatedFinder>& finders()
         {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
         {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
         {56, UniquenessFinder::bivalueGrave},
+        {62, AlignedExclusionFinder::pairs},
     };
     return list;
 }
@@ -57,7 +59,7 @@ const std::vector<RatedFinder>& finders()
 // When no single chain is left: whole-propagation forcing chains, easiest rung first.
 const std::vector<Finder>& forcingRungs()
 {
-    static const std::vector<Finder> list = {ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
+    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
         ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
     return list;
 }
