@@ -4,6 +4,7 @@
 
 #include "puzzle/AlignedExclusionFinder.h"
 #include "puzzle/ChainFinder.h"
+#include "puzzle/FinnedFishFinder.h"
 #include "puzzle/FishFinder.h"
 #include "puzzle/ForcingChainFinder.h"
 #include "puzzle/IntersectionFinder.h"
@@ -48,6 +49,7 @@ const std::vector<RatedFinder>& finders()
         {44, WingFinder::xyzWing},
         {45, UniquenessFinder::uniqueRectangle},
         {50, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 4); }},
+        {50, [](const CandidateGrid& grid) { return FinnedFishFinder::find(grid, 2); }},
         {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
         {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
         {56, UniquenessFinder::bivalueGrave},

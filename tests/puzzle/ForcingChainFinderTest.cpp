@@ -56,8 +56,8 @@ TEST(ForcingChainFinderTest, EachRungOnABoardThatNeedsIt)
         int base;
     };
     const std::vector<Case> cases = {
-        {"000003060600902100020760000970000640002030500065000029000075090007806002080200000", "nishio-forcing-chain",
-            ForcingChainFinder::nishio, 75}, // SE 7.3
+        {"094002000600800090800050001000000960020403010065000000300090006010004009000200340", "nishio-forcing-chain",
+            ForcingChainFinder::nishio, 75}, // SE 7.5
         {"000000003290008005085000096000100002650402078800009000560000420400500037900000000",
             "cell-region-forcing-chain", ForcingChainFinder::cellAndRegion, 80}, // SE 8.2
         {"000000003003708060005200478900002300010000050006500004269005800030607900700000000", "dynamic-forcing-chain",
@@ -84,7 +84,7 @@ TEST(ForcingChainFinderTest, EachRungOnABoardThatNeedsIt)
 
 TEST(ForcingChainFinderTest, NothingToAssumeOnASolvedBoard)
 {
-    const std::string text = "000003060600902100020760000970000640002030500065000029000075090007806002080200000";
+    const std::string text = "094002000600800090800050001000000960020403010065000000300090006010004009000200340";
     CandidateGrid solved(solutionOf(text));
     EXPECT_FALSE(ForcingChainFinder::nishio(solved));
     EXPECT_FALSE(ForcingChainFinder::dynamic(solved));

@@ -183,7 +183,7 @@ TEST_F(SudokuToolTest, GradeNamesTheHardestTechniqueOrTheVerdict)
 
 TEST_F(SudokuToolTest, ExplainGivesEachStepAgreeingWithTheSolutionUpToTheGradesRating)
 {
-    // From the SE-rated training set: a skyscraper, a nishio and a dynamic forcing chain.
+    // From the SE-rated training set: a skyscraper, a mixed chain and a dynamic forcing chain.
     const std::vector<std::string> boards = {
         "620080051008000400000107000000000000083020140061703280050602030090010020000409000",
         "000003060600902100020760000970000640002030500065000029000075090007806002080200000",
