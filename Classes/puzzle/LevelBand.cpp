@@ -5,11 +5,12 @@
 
 const std::array<LevelBand, 3>& LevelBand::all()
 {
-    // Expert has no ceiling of its own: every technique the grader knows counts.
+    // Expert has no ceiling of its own: every technique the grader knows
+    // counts, and a quarter of it needs chains (6.0), a tenth forcing chains (7.5).
     static const std::array<LevelBand, 3> bands = {{
         {MODENO_MEDIUM, "LEVEL_MEDIUM", 15, 28},
-        {MODENO_HARD, "LEVEL_HARD", 30, 40},
-        {MODENO_EXPERT, "LEVEL_HARDEST", 42, kNoCeiling},
+        {MODENO_HARD, "LEVEL_HARD", 30, 44},
+        {MODENO_EXPERT, "LEVEL_HARDEST", 45, kNoCeiling, {{{60, 25}, {75, 10}}}},
     }};
     return bands;
 }

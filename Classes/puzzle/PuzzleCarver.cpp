@@ -89,3 +89,34 @@ SudokuGrid PuzzleCarver::carve(const SudokuGrid& solution)
     }
     return puzzle;
 }
+
+SudokuGrid PuzzleCarver::carveSymmetric(const SudokuGrid& solution)
+{
+    // Pairs k and 80 - k for k 0 to 40; the centre cell pairs with itself.
+    std::array<int, 41> pairs{};
+    std::iota(pairs.begin(), pairs.end(), 0);
+    shuffle(pairs, random_);
+    SudokuGrid puzzle = solution;
+    for (const int cell : pairs) {
+        const int mirror = 80 - cell;
+        const int digit = puzzle.cells[cell / 9][cell % 9];
+        const int mirrorDigit = puzzle.cells[mirror / 9][mirror % 9];
+        puzzle.cells[cell / 9][cell % 9] = 0;
+        puzzle.cells[mirror / 9][mirror % 9] = 0;
+        if (SolutionCounter::count(puzzle, 2) != 1) {
+            puzzle.cells[cell / 9][cell % 9] = digit;
+            puzzle.cells[mirror / 9][mirror % 9] = mirrorDigit;
+        }
+    }
+    return puzzle;
+}
+
+bool PuzzleCarver::isHalfTurnSymmetric(const SudokuGrid& puzzle)
+{
+    for (int cell = 0; cell < 81; ++cell) {
+        const int mirror = 80 - cell;
+        if ((puzzle.cells[cell / 9][cell % 9] == 0) != (puzzle.cells[mirror / 9][mirror % 9] == 0))
+            return false;
+    }
+    return true;
+}

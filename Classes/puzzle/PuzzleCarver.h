@@ -18,6 +18,13 @@ public:
     // A puzzle with exactly one solution, the given complete grid, from
     // which no further clue can go without losing that.
     SudokuGrid carve(const SudokuGrid& solution);
+    // The same with givens symmetric under a half turn of the board: cells
+    // k and 80 - k are emptied together or not at all. Minimal among such
+    // puzzles.
+    SudokuGrid carveSymmetric(const SudokuGrid& solution);
+
+    // Every given's half-turn partner is a given too.
+    static bool isHalfTurnSymmetric(const SudokuGrid& puzzle);
 
 private:
     std::mt19937_64 random_;

@@ -2,12 +2,16 @@
 
 #include <functional>
 
+#include "puzzle/AlignedExclusionFinder.h"
 #include "puzzle/ChainFinder.h"
+#include "puzzle/FinnedFishFinder.h"
 #include "puzzle/FishFinder.h"
+#include "puzzle/ForcingChainFinder.h"
 #include "puzzle/IntersectionFinder.h"
 #include "puzzle/SingleFinder.h"
 #include "puzzle/SolutionCounter.h"
 #include "puzzle/SubsetFinder.h"
+#include "puzzle/TurbotFinder.h"
 #include "puzzle/UniquenessFinder.h"
 #include "puzzle/WingFinder.h"
 
@@ -40,14 +44,25 @@ const std::vector<RatedFinder>& finders()
         {36, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 3); }},
         {38, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 3); }},
         {40, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 3); }},
+        {40, TurbotFinder::find},
         {42, WingFinder::xyWing},
         {44, WingFinder::xyzWing},
         {45, UniquenessFinder::uniqueRectangle},
         {50, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 4); }},
+        {50, [](const CandidateGrid& grid) { return FinnedFishFinder::find(grid, 2); }},
         {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
         {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
         {56, UniquenessFinder::bivalueGrave},
+        {62, AlignedExclusionFinder::pairs},
     };
+    return list;
+}
+
+// When no single chain is left: whole-propagation forcing chains, easiest rung first.
+const std::vector<Finder>& forcingRungs()
+{
+    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
+        ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
     return list;
 }
 
@@ -67,11 +82,26 @@ std::optional<TechniqueStep> TechniqueGrader::nextStep(const CandidateGrid& grid
         if (auto step = finder.find(grid))
             return step;
     }
-    return chainSearched ? chain : ChainFinder::find(grid);
+    if (!chainSearched)
+        chain = ChainFinder::find(grid);
+    if (chain)
+        return chain;
+    for (const Finder& rung : forcingRungs()) {
+        if (auto step = rung(grid))
+            return step;
+    }
+    return std::nullopt;
 }
 
 GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
 {
+    std::vector<TechniqueStep> path;
+    return grade(puzzle, path);
+}
+
+GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle, std::vector<TechniqueStep>& path)
+{
+    path.clear();
     GradeResult result;
     const int solutions = SolutionCounter::count(puzzle, 2);
     if (solutions == 0)
@@ -92,6 +122,7 @@ GradeResult TechniqueGrader::grade(const SudokuGrid& puzzle)
             result.technique = step->technique;
         }
         grid.apply(*step);
+        path.push_back(*step);
     }
     result.verdict = GradeResult::Verdict::Solved;
     return result;

@@ -12,8 +12,8 @@ TEST(LevelBandTest, BandsOfTheModesAndTheirFiles)
         int lowest;
         int highest;
     };
-    for (const Case& c : {Case{MODENO_MEDIUM, "LEVEL_MEDIUM.txt", 15, 28}, Case{MODENO_HARD, "LEVEL_HARD.txt", 30, 40},
-             Case{MODENO_EXPERT, "LEVEL_HARDEST.txt", 42, LevelBand::kNoCeiling - 1}}) {
+    for (const Case& c : {Case{MODENO_MEDIUM, "LEVEL_MEDIUM.txt", 15, 28}, Case{MODENO_HARD, "LEVEL_HARD.txt", 30, 44},
+             Case{MODENO_EXPERT, "LEVEL_HARDEST.txt", 45, LevelBand::kNoCeiling - 1}}) {
         const LevelBand* band = LevelBand::forMode(c.modeNo);
         ASSERT_NE(band, nullptr);
         EXPECT_EQ(std::string(band->baseName) + ".txt", c.file);
@@ -26,8 +26,8 @@ TEST(LevelBandTest, BandsOfTheModesAndTheirFiles)
             EXPECT_FALSE(band->contains(c.highest + 1));
         }
     }
-    EXPECT_EQ(LevelBand::forMode(MODENO_HARD)->describe(), "3.0 to 4.0");
-    EXPECT_EQ(LevelBand::forMode(MODENO_EXPERT)->describe(), "4.2 and above");
+    EXPECT_EQ(LevelBand::forMode(MODENO_HARD)->describe(), "3.0 to 4.4");
+    EXPECT_EQ(LevelBand::forMode(MODENO_EXPERT)->describe(), "4.5 and above");
     EXPECT_EQ(LevelBand::forMode(MODENO_EASY), nullptr);
     EXPECT_EQ(LevelBand::forFileName("LEVEL_EASY.txt"), nullptr);
     EXPECT_EQ(LevelBand::forFileName("XLEVEL_HARD.txt"), nullptr);

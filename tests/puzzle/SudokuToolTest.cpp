@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -181,6 +182,57 @@ TEST_F(SudokuToolTest, GradeNamesTheHardestTechniqueOrTheVerdict)
     EXPECT_EQ(run("grade", sharedLines("hardest11.txt")[1] + "\n").out, (std::vector<std::string>{"beyond"}));
 }
 
+TEST_F(SudokuToolTest, ExplainGivesEachStepAgreeingWithTheSolutionUpToTheGradesRating)
+{
+    // From the SE-rated training set: a skyscraper, a mixed chain and a dynamic forcing chain.
+    const std::vector<std::string> boards = {
+        "620080051008000400000107000000000000083020140061703280050602030090010020000409000",
+        "000003060600902100020760000970000640002030500065000029000075090007806002080200000",
+        "000000003003708060005200478900002300010000050006500004269005800030607900700000000",
+        sharedLines("multi_solution_1000.txt")[0]};
+    const ToolRun result = run("explain", joined(boards));
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::size_t line = 0;
+    for (const std::string& text : boards) {
+        SCOPED_TRACE(text);
+        const GradeResult grade = TechniqueGrader::grade(board(text));
+        if (grade.verdict == GradeResult::Verdict::Multiple) {
+            ASSERT_LT(line + 1, result.out.size());
+            EXPECT_EQ(result.out[line], "multiple");
+            EXPECT_EQ(result.out[line + 1], "");
+            line += 2;
+            continue;
+        }
+        const std::optional<Sudoku> solved = Sudoku(board(text), Random()).CalulateSudoKuByOrder();
+        ASSERT_TRUE(solved);
+        const SudokuGrid solution = solved->getGrid();
+        int hardest = 0;
+        for (; line < result.out.size() && !result.out[line].empty(); ++line) {
+            std::istringstream fields(result.out[line]);
+            std::string rating;
+            std::string technique;
+            std::string bar;
+            fields >> rating >> technique >> bar;
+            EXPECT_EQ(bar, "|") << result.out[line];
+            hardest = std::max(hardest, static_cast<int>(std::stod(rating) * 10 + 0.5));
+            for (std::string mark; fields >> mark;) {
+                if (mark == "|")
+                    continue;
+                int row = 0;
+                int column = 0;
+                int digit = 0;
+                char relation[3] = {};
+                ASSERT_EQ(std::sscanf(mark.c_str(), "r%dc%d%2[=<>]%d", &row, &column, relation, &digit), 4) << mark;
+                const bool placed = std::string(relation) == "=";
+                EXPECT_EQ(solution.cells[row - 1][column - 1] == digit, placed) << mark;
+            }
+        }
+        EXPECT_EQ(hardest, grade.rating);
+        ++line; // the blank line
+    }
+    EXPECT_EQ(line, result.out.size());
+}
+
 TEST_F(SudokuToolTest, ABadBoardLineIsAnErrorNamingTheLine)
 {
     const std::string good = sharedLines("top95.txt")[0];
@@ -255,15 +307,20 @@ TEST_F(SudokuToolTest, BadUsageExitsWithTwo)
 
 TEST_F(SudokuToolTest, ValidateAcceptsAGoodLevelFile)
 {
+    // Every 50th line of the shipped file: symmetric givens, in the band, ramping up.
+    std::ifstream shipped(std::string(GAME_ASSET_DIR) + "/LEVEL_HARD.txt");
     std::string text;
-    for (const std::string& line : sharedLines("se_hard1_500.txt")) {
-        const GradeResult grade = TechniqueGrader::grade(board(line));
-        if (grade.rating >= 30 && grade.rating <= 40)
+    long number = 0;
+    for (std::string line; std::getline(shipped, line); ++number) {
+        if (number % 50 == 0)
             text += line + "\n";
     }
+    ASSERT_FALSE(text.empty());
     const ToolRun result = run("validate " + writeLevelFile("LEVEL_HARD.txt", text));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.at(0).find("0 faults"), std::string::npos);
+    EXPECT_EQ(std::count_if(result.out.begin(), result.out.end(),
+                  [](const std::string& line) { return line.ends_with(" 0 faults"); }),
+        1);
 }
 
 TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
@@ -273,7 +330,7 @@ TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
     const std::string multiple = sharedLines("multi_solution_1000.txt")[0];
     const std::string beyond = sharedLines("hardest11.txt")[1];
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {hard + "\n" + medium + "\n", ":2: rated 2.3 naked-single, outside 3.0 to 4.0"},
+        {hard + "\n" + medium + "\n", ":2: rated 2.3 naked-single, outside 3.0 to 4.4"},
         {hard + "\n" + hard + "\n", ":2: repeats line 1"},
         {hard + "\r\n", ":1: not 81 digits"},
         {hard.substr(1) + "\n", ":1: not 81 digits"},
@@ -291,7 +348,34 @@ TEST_F(SudokuToolTest, ValidateReportsEachFaultWithItsLine)
     }
     const ToolRun expert = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", hard + "\n"));
     EXPECT_EQ(expert.status, 1);
-    EXPECT_NE(expert.err.find("LEVEL_HARDEST.txt:1: rated 3.4 hidden-pair, outside 4.2 and above"), std::string::npos)
+    EXPECT_NE(expert.err.find("LEVEL_HARDEST.txt:1: rated 3.4 hidden-pair, outside 4.5 and above"), std::string::npos)
         << expert.err;
     EXPECT_EQ(run("validate " + folder_.file("LEVEL_MEDIUM.txt")).status, 1);
+}
+
+TEST_F(SudokuToolTest, ValidateChecksSymmetryRampAndExpertShares)
+{
+    std::vector<std::string> shipped;
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/LEVEL_HARDEST.txt");
+    for (std::string line; std::getline(in, line) && shipped.size() < 1000;)
+        shipped.push_back(line);
+    ASSERT_GE(shipped.size(), 1000u);
+    // A given taken away without its partner.
+    std::string lopsided = shipped[0];
+    lopsided[lopsided.find_first_not_of('0')] = '0';
+    const ToolRun asymmetric = run("validate " + writeLevelFile("LEVEL_HARD.txt", lopsided + "\n"));
+    EXPECT_NE(asymmetric.err.find(":1: givens not symmetric under a half turn"), std::string::npos) << asymmetric.err;
+    // The last lines first: the file ramps down.
+    std::string reversed;
+    for (std::size_t i = shipped.size(); i-- > shipped.size() - 40;)
+        reversed += shipped[i] + "\n";
+    const ToolRun down = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", reversed));
+    EXPECT_EQ(down.status, 1);
+    EXPECT_NE(down.err.find("LEVEL_HARDEST.txt: ramp -"), std::string::npos) << down.err;
+    // The first lines only: too few puzzles need forcing chains.
+    std::string gentle;
+    for (std::size_t i = 0; i < 30; ++i)
+        gentle += shipped[i] + "\n";
+    const ToolRun easy = run("validate " + writeLevelFile("LEVEL_HARDEST.txt", gentle));
+    EXPECT_NE(easy.err.find("rated 7.5 and above, below 10%"), std::string::npos) << easy.err;
 }

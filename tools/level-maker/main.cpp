@@ -1,15 +1,20 @@
-// level-maker: writes the three level files. Each candidate is a minimal
-// puzzle with one solution carved from a random grid, rated by the technique
-// grader and kept by the band (medium, hard, expert) that it fits, unless
-// that band is full or its rating already fills a third of the band (so no
-// single technique dominates a file). Candidate k depends only on the seed and k, and
-// candidates are taken in order of k, so one seed gives the same files
-// whatever the number of threads. The files are made once and committed.
+// level-maker: writes the three level files. Each candidate is a puzzle with
+// one solution and givens symmetric under a half turn, carved from a random
+// grid, rated by the technique grader and kept by the band (medium, hard,
+// expert) that it fits, unless that band is full or its rating already fills
+// a third of the band (so no single technique dominates a file). Expert keeps
+// tiers: 70% below 6.0, 18% from 6.0 to 7.4 and 12% at 7.5 and above. Each
+// file is then ordered as a ramp with local variety: by rank plus a seeded
+// random offset of up to a quarter of the file. Candidate k depends only on
+// the seed and k, and candidates are taken in order of k, so one seed gives
+// the same files whatever the number of threads. The files are made once and
+// committed.
 //
 //   level-maker [--seed S] [--count N] [--jobs J] OUTDIR
 //
 // Exit status: 0 done, 1 a file could not be written, 2 bad usage.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -19,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "persistence/GameStates.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
 #include "puzzle/PuzzleCarver.h"
@@ -101,7 +108,7 @@ std::uint64_t candidateSeed(std::uint64_t seed, std::uint64_t k)
 Candidate makeCandidate(std::uint64_t seed, std::uint64_t k)
 {
     PuzzleCarver carver(candidateSeed(seed, k));
-    const SudokuGrid puzzle = carver.carve(carver.randomSolution());
+    const SudokuGrid puzzle = carver.carveSymmetric(carver.randomSolution());
     return {PuzzleText::format(puzzle), TechniqueGrader::grade(puzzle)};
 }
 
@@ -120,6 +127,33 @@ std::vector<Candidate> makeBatch(std::uint64_t seed, std::uint64_t first, std::s
     for (std::thread& worker : workers)
         worker.join();
     return batch;
+}
+
+// Expert's share of a file by tier: below 6.0, 6.0 to 7.4, 7.5 and above.
+std::size_t tierOf(int rating) { return rating < 60 ? 0 : rating < 75 ? 1 : 2; }
+
+std::size_t tierLimit(std::size_t tier, std::size_t count)
+{
+    static constexpr std::array<std::size_t, 3> kPercent = {70, 18, 12};
+    return (count * kPercent[tier] + 99) / 100;
+}
+
+// Easier first with local variety: rank / n plus a random offset in [0, 1/4).
+std::vector<std::string> ramp(std::vector<Candidate> kept, std::uint64_t seed)
+{
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const Candidate& a, const Candidate& b) { return a.grade.rating < b.grade.rating; });
+    std::mt19937_64 random(seed);
+    std::vector<std::pair<double, std::size_t>> keys;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const double offset = static_cast<double>(random() >> 11) / 9007199254740992.0 / 4.0;
+        keys.emplace_back(static_cast<double>(i) / static_cast<double>(kept.size()) + offset, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> lines;
+    for (const auto& [key, index] : keys)
+        lines.push_back(kept[index].text);
+    return lines;
 }
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines)
@@ -142,7 +176,8 @@ int main(int argc, char** argv)
     }
     const auto started = std::chrono::steady_clock::now();
     const std::array<LevelBand, 3>& bands = LevelBand::all();
-    std::array<std::vector<std::string>, 3> kept;
+    std::array<std::vector<Candidate>, 3> kept;
+    std::array<std::size_t, 3> expertTiers{};
     std::array<std::map<int, int>, 3> ratings;
     std::set<std::string> seen;
     std::map<std::string, int> rejected;
@@ -150,7 +185,7 @@ int main(int argc, char** argv)
     const std::size_t batchSize = 64 * options.jobs;
     const std::size_t shareLimit = (options.count + 2) / 3;
     const auto full = [&] {
-        for (const std::vector<std::string>& lines : kept) {
+        for (const std::vector<Candidate>& lines : kept) {
             if (lines.size() < options.count)
                 return false;
         }
@@ -167,23 +202,27 @@ int main(int argc, char** argv)
                 ++rejected["repeated"];
                 continue;
             }
-            for (std::size_t b = 0; b < bands.size(); ++b) {
+            bool placed = false;
+            for (std::size_t b = 0; b < bands.size() && !placed; ++b) {
                 const int rating = candidate.grade.rating;
-                if (bands[b].contains(rating) && kept[b].size() < options.count
-                    && static_cast<std::size_t>(ratings[b][rating]) < shareLimit) {
-                    kept[b].push_back(std::move(candidate.text));
-                    ++ratings[b][rating];
-                    candidate.text.clear();
-                    break;
-                }
+                const bool expert = bands[b].modeNo == MODENO_EXPERT;
+                if (!bands[b].contains(rating) || kept[b].size() >= options.count
+                    || static_cast<std::size_t>(ratings[b][rating]) >= shareLimit
+                    || (expert && expertTiers[tierOf(rating)] >= tierLimit(tierOf(rating), options.count)))
+                    continue;
+                if (expert)
+                    ++expertTiers[tierOf(rating)];
+                ++ratings[b][rating];
+                kept[b].push_back(std::move(candidate));
+                placed = true;
             }
-            if (!candidate.text.empty())
+            if (!placed)
                 ++rejected["outside the bands or over their shares"];
         }
     }
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::string path = options.outDir + "/" + bands[b].baseName + ".txt";
-        if (!writeLines(path, kept[b])) {
+        if (!writeLines(path, ramp(kept[b], options.seed + b))) {
             std::fprintf(stderr, "level-maker: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -4,14 +4,16 @@
 //
 //   sudoku-tool solve --order | solve --fewest | fit | hint --mode N
 //             | check --mode N | score | generate [--count N] [--seed S]
-//             | grade | validate FILE
+//             | grade [--time] | explain | validate FILE
 //
 // A line longer than 1 KiB is an error that does not repeat the line; lines
 // quoted in messages show control bytes escaped. validate reads regular files
 // of at most 16 MiB.
 // Exit status: 0 done, 1 bad input or a fault in the file, 2 bad usage.
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +31,10 @@
 #include "puzzle/GameMode.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
+#include "puzzle/PuzzleCarver.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
+#include "puzzle/RankCorrelation.h"
 #include "puzzle/SodokuHandle.h"
 #include "puzzle/Sudoku.h"
 #include "puzzle/TechniqueGrader.h"
@@ -39,7 +43,7 @@ namespace {
 
 constexpr const char* kUsage
     = "usage: sudoku-tool solve --order | solve --fewest | fit | hint --mode N | check --mode N"
-      " | score | generate [--count N] [--seed S] | grade | validate FILE";
+      " | score | generate [--count N] [--seed S] | grade [--time] | explain | validate FILE";
 
 // Boards and check lines are under a hundred bytes; this leaves room for blanks.
 constexpr std::size_t kLongestLine = 1024;
@@ -49,6 +53,7 @@ constexpr std::uint64_t kLargestLevelFile = 16u * 1024u * 1024u;
 struct Options {
     std::string command;
     bool ordered = false; // solve --order rather than --fewest
+    bool timed = false; // grade --time
     int mode = 0;
     long count = 1;
     std::optional<long> seed;
@@ -82,6 +87,10 @@ std::optional<std::string> parseFlags(const std::vector<std::string>& args, Opti
         const std::string& flag = args[i];
         if (options.command == "solve" && (flag == "--order" || flag == "--fewest") && args.size() == 2) {
             options.ordered = flag == "--order";
+            return std::nullopt;
+        }
+        if (options.command == "grade" && flag == "--time" && args.size() == 2) {
+            options.timed = true;
             return std::nullopt;
         }
         if (i + 1 == args.size())
@@ -123,7 +132,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options)
         return std::nullopt;
     }
     if (name != "solve" && name != "fit" && name != "hint" && name != "check" && name != "score" && name != "generate"
-        && name != "grade")
+        && name != "grade" && name != "explain")
         return "unknown command " + name;
     if (const std::optional<std::string> problem = parseFlags(args, options))
         return problem;
@@ -259,7 +268,45 @@ struct FaultLog {
         std::fprintf(stderr, "%s:%ld: %s\n", file.c_str(), line, problem.c_str());
         ++count;
     }
+    void reportFile(const std::string& problem)
+    {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+        ++count;
+    }
 };
+
+std::string percentText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", value);
+    return text;
+}
+
+// A level file ramps up and keeps its band's shares of hard puzzles.
+void checkOrder(const LevelBand& band, const std::vector<double>& ratings, FaultLog& faults)
+{
+    if (ratings.size() < 3)
+        return;
+    std::vector<double> positions(ratings.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<double>(i);
+    const double ramp = RankCorrelation::spearman(positions, ratings);
+    std::printf("  ramp %.2f (rank correlation of line and rating)\n", ramp);
+    if (ramp < LevelBand::kMinimumRamp) {
+        char text[96];
+        std::snprintf(text, sizeof text, "ramp %.2f, below %.2f", ramp, LevelBand::kMinimumRamp);
+        faults.reportFile(text);
+    }
+    for (const LevelBand::Share& share : band.shares) {
+        if (share.percent == 0)
+            continue;
+        const auto hard = std::count_if(ratings.begin(), ratings.end(), [&](double r) { return r >= share.rating; });
+        const double percent = 100.0 * static_cast<double>(hard) / static_cast<double>(ratings.size());
+        if (percent < share.percent)
+            faults.reportFile(percentText(percent) + " rated " + GradeResult::formatRating(share.rating)
+                + " and above, below " + std::to_string(share.percent) + "%");
+    }
+}
 
 int validate(const std::string& file)
 {
@@ -282,6 +329,7 @@ int validate(const std::string& file)
         faults.report(1, "the file is empty");
     std::map<std::string, long> firstLineOf;
     std::map<int, long> ratings;
+    std::vector<double> inOrder;
     long lines = 0;
     for (std::size_t start = 0; start < bytes.size(); ++lines) {
         const long number = lines + 1;
@@ -303,19 +351,54 @@ int validate(const std::string& file)
             faults.report(number, "repeats line " + std::to_string(at->second));
             continue;
         }
+        if (band != nullptr && !PuzzleCarver::isHalfTurnSymmetric(*grid))
+            faults.report(number, "givens not symmetric under a half turn");
         const GradeResult grade = TechniqueGrader::grade(*grid);
         if (grade.verdict != GradeResult::Verdict::Solved) {
             faults.report(number, grade.describe());
             continue;
         }
         ++ratings[grade.rating];
+        inOrder.push_back(grade.rating);
         if (band != nullptr && !band->contains(grade.rating))
             faults.report(number, "rated " + grade.describe() + ", outside " + band->describe());
     }
+    if (band != nullptr)
+        checkOrder(*band, inOrder, faults);
     std::printf("%s: %ld puzzles, %ld faults\n", file.c_str(), lines, faults.count);
     for (const auto& [rating, count] : ratings)
         std::printf("  %s %ld\n", GradeResult::formatRating(rating).c_str(), count);
     return faults.count == 0 ? 0 : 1;
+}
+
+// "r1c2=5" for a placement, "r3c4<>7" for an elimination, rows and columns 1-9.
+std::string marksText(const std::vector<TechniqueStep::Mark>& marks, const char* relation)
+{
+    std::string text;
+    for (const TechniqueStep::Mark& mark : marks) {
+        if (!text.empty())
+            text += ' ';
+        text += "r" + std::to_string(mark.cell / 9 + 1) + "c" + std::to_string(mark.cell % 9 + 1) + relation
+            + std::to_string(mark.digit);
+    }
+    return text;
+}
+
+// One step a line, "RATING TECHNIQUE | placements | eliminations"; a board
+// the techniques do not finish ends with its verdict; a blank line after each.
+void explain(const SudokuGrid& grid)
+{
+    std::vector<TechniqueStep> path;
+    const GradeResult result = TechniqueGrader::grade(grid, path);
+    for (const TechniqueStep& step : path) {
+        std::string line = GradeResult::formatRating(step.rating) + " " + step.technique + " | "
+            + marksText(step.placements, "=") + " | " + marksText(step.eliminations, "<>");
+        line.erase(line.find_last_not_of(' ') + 1);
+        std::printf("%s\n", line.c_str());
+    }
+    if (result.verdict != GradeResult::Verdict::Solved)
+        std::printf("%s\n", result.describe().c_str());
+    std::printf("\n");
 }
 
 int run(const Options& options)
@@ -328,8 +411,19 @@ int run(const Options& options)
     if (name == "check")
         return check(options.mode);
     if (name == "grade")
-        return forEachBoard(
-            [](const SudokuGrid& grid) { std::printf("%s\n", TechniqueGrader::grade(grid).describe().c_str()); });
+        return forEachBoard([timed = options.timed](const SudokuGrid& grid) {
+            const auto started = std::chrono::steady_clock::now();
+            const std::string verdict = TechniqueGrader::grade(grid).describe();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+            if (timed)
+                std::printf("%s %.3f\n", verdict.c_str(), took.count());
+            else
+                std::printf("%s\n", verdict.c_str());
+        });
+    if (name == "explain")
+        return forEachBoard(explain);
+    if (name == "explain")
+        return forEachBoard(explain);
     SodokuHandle handle;
     handle.setModeSource([mode = options.mode] { return mode; });
     if (name == "solve" && options.ordered)
