@@ -1,7 +1,11 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "app/SplashScene.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/data/Array.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -52,6 +57,23 @@ const ScoreSlot* scoreSlot(GameMode mode)
     return mode >= GAMEMODE_EASY && mode <= GAMEMODE_EXPERT ? &slots[mode] : nullptr;
 }
 
+// Like atoi on the score field, but bounded: a number too large for an int
+// holds the largest, a negative one 0, and no number at all 0.
+int scoreField(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && std::isspace(static_cast<unsigned char>(*first)))
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
+    long long score = 0;
+    const auto [end, error] = std::from_chars(first, last, score);
+    if (error == std::errc::result_out_of_range)
+        score = *first == '-' ? 0 : std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp<long long>(score, 0, std::numeric_limits<int>::max()));
+}
+
 // "score,name" entries separated by "#"; entries without both fields are dropped.
 engine::Array* parseScoreList(const std::string& text)
 {
@@ -62,7 +84,7 @@ engine::Array* parseScoreList(const std::string& text)
         std::vector<std::string> fields;
         split(entry, fields, ",");
         if (fields.size() >= 2)
-            items->add(ScoreInfoItem::create(std::atoi(fields[0].c_str()), fields[1]));
+            items->add(ScoreInfoItem::create(scoreField(fields[0]), fields[1]));
     }
     return items;
 }
@@ -150,6 +172,7 @@ void GameApp::applicationDidEnterBackground()
     if (sound)
         sound->stopSoundBackground();
     engine::SoundPlayer::instance().pauseBackgroundMusic();
+    engine::NotificationCenter::instance().postNotification(kDidEnterBackgroundNotification);
     // The system may end a paused app without another word.
     GameDataMananger::flushShared();
 }

@@ -26,6 +26,10 @@ public:
     explicit GameApp(std::unique_ptr<HostBridge> host);
     ~GameApp() override;
 
+    // Posted when the app goes to the background, before the store is
+    // flushed: the system may end it there without another word.
+    static constexpr const char* kDidEnterBackgroundNotification = "game_did_enter_background";
+
     // The running application; null before one exists.
     static GameApp* sharedGameApp();
 

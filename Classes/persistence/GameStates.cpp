@@ -78,6 +78,7 @@ constexpr const char* kHardFilePosKey = "hard_file_pos";
 constexpr const char* kExpertFilePosKey = "expert_file_pos";
 constexpr const char* kTestDataKey = "test_data";
 constexpr const char* kGameDataCellKey = "game_data_cell";
+constexpr const char* kGameGivenCellKey = "game_given_cell";
 
 GameDataMananger& store() { return *GameDataMananger::sharedGameDataMananger(); }
 
@@ -94,6 +95,35 @@ int cellValue(const std::string& field)
     if (std::from_chars(first, last, value).ec != std::errc())
         return 0;
     return value;
+}
+
+// Row by row, 81 "%d#" fields.
+std::string boardText(const int board[9][9])
+{
+    std::string text;
+    text.reserve(81 * 3);
+    char field[16];
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            std::snprintf(field, sizeof field, "%d#", board[row][col]);
+            text += field;
+        }
+    }
+    return text;
+}
+
+// Fields after the 81st are ignored; cells without one stay 0.
+SudokuGrid boardFromFields(const engine::Array& fields)
+{
+    SudokuGrid grid;
+    int index = 0;
+    for (engine::Ref* field : fields) {
+        if (index == 81)
+            break;
+        grid.cells[index / 9][index % 9] = cellValue(static_cast<engine::String*>(field)->getText());
+        ++index;
+    }
+    return grid;
 }
 
 } // namespace
@@ -347,19 +377,7 @@ void GameStates::InitGameStates()
     }
 }
 
-void GameStates::SaveGameData(const int board[9][9])
-{
-    std::string text;
-    text.reserve(81 * 3);
-    char field[16];
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            std::snprintf(field, sizeof field, "%d#", board[row][col]);
-            text += field;
-        }
-    }
-    store().setStringForKey(kGameDataCellKey, text);
-}
+void GameStates::SaveGameData(const int board[9][9]) { store().setStringForKey(kGameDataCellKey, boardText(board)); }
 
 void GameStates::SaveGameData(const SudokuGrid& board)
 {
@@ -374,16 +392,22 @@ SudokuGrid GameStates::loadGameData()
     ENGINE_LOG_DEBUG("%s", text.c_str());
     const engine::Array* fields = Config::componentByChar(text.c_str(), '#');
     ENGINE_LOG_INFO("LoadGame 02");
-    SudokuGrid grid;
-    int index = 0;
-    for (engine::Ref* field : *fields) {
-        if (index == 81)
-            break;
-        grid.cells[index / 9][index % 9] = cellValue(static_cast<engine::String*>(field)->getText());
-        ++index;
-    }
+    const SudokuGrid grid = boardFromFields(*fields);
     ENGINE_LOG_INFO("LoadGame 03");
     return grid;
+}
+
+void GameStates::SaveGivenData(const SudokuGrid& givens)
+{
+    store().setStringForKey(kGameGivenCellKey, boardText(givens.cells));
+}
+
+std::optional<SudokuGrid> GameStates::loadGivenData()
+{
+    const std::string text = store().getStringForKey(kGameGivenCellKey, std::string());
+    if (text.empty())
+        return std::nullopt;
+    return boardFromFields(*Config::componentByChar(text.c_str(), '#'));
 }
 
 void GameStates::SaveMemoData(engine::Array* memoArray)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -209,6 +210,10 @@ public:
     void SaveGameData(const SudokuGrid& board);
     // The stored board; a cell without a numeric field reads as 0.
     SudokuGrid loadGameData();
+    // The given digits of the running game, stored beside the board in the
+    // same format; a save from before they were kept has none.
+    void SaveGivenData(const SudokuGrid& givens);
+    std::optional<SudokuGrid> loadGivenData();
     // Stores the notes text: "#", then each SDMemo's ToString() and "#".
     // A null or empty array stores "#".
     void SaveMemoData(engine::Array* memoArray);

@@ -15,6 +15,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/data/Array.h"
 #include "engine/data/String.h"
 #include "engine/input/Menu.h"
@@ -54,6 +55,15 @@ constexpr int kGameStateOver = 3;
 constexpr int kDecayPeriodSeconds = 34;
 constexpr int kGlowAfterSeconds = 8;
 constexpr int kSkullHeads = 3;
+constexpr int kAutosaveSeconds = 5;
+
+// Bounds on what a continued game reads back; anything outside is damage.
+constexpr int kMostHints = 3;
+constexpr int kHighestScoreBase = 112;
+constexpr int kHighestScore = 100'000'000;
+constexpr int kMostMistakes = 1'000'000;
+constexpr int kMostHours = 99'999;
+constexpr int kMostClockSeconds = 1'000'000'000;
 
 const char* const kDigitWords[9] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 const char* const kPlainButton = "play_scene_btn_";
@@ -103,6 +113,37 @@ template <class T> void storeIfChanged(T (GameStates::*get)(), void (GameStates:
 }
 
 bool onBoard(int index) { return index >= 0 && index < 9; }
+
+// A stored number outside low..high was damaged: logged and clamped.
+int storedInRange(const char* what, int value, int low, int high)
+{
+    if (value >= low && value <= high)
+        return value;
+    const int clamped = std::clamp(value, low, high);
+    ENGINE_LOG_WARNING("play: saved %s %d is out of range; %d instead", what, value, clamped);
+    return clamped;
+}
+
+int copiesOf(const SudokuGrid& board, int digit)
+{
+    int copies = 0;
+    for (const auto& row : board.cells)
+        copies += static_cast<int>(std::count(std::begin(row), std::end(row), digit));
+    return copies;
+}
+
+// Every given digit stands on the board.
+bool givesBoard(const SudokuGrid& givens, const SudokuGrid& board)
+{
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const int given = givens.cells[row][col];
+            if (given != 0 && given != board.cells[row][col])
+                return false;
+        }
+    }
+    return true;
+}
 
 engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
 
@@ -204,7 +245,6 @@ bool SDPlayScene::init()
     noHintSprite = SceneResources::sprite("play_scene_btn_fangdajingno");
 
     if (isContinuedGame) {
-        loadSavedBoard();
         restoreSavedDisplay();
     } else {
         scoreBaseLabel->setString(formatted("x%d", states().getScoreBase()));
@@ -215,10 +255,14 @@ bool SDPlayScene::init()
         } else if (Level* levelReader = Level::create(modeNo)) {
             boardGrid = levelReader->loadLevelDataFromTxt(modeNo);
         }
+        givenGrid = boardGrid;
+        states().SaveGivenData(boardGrid);
         ENGINE_LOG_INFO("new game,create new game data!");
     }
     schedule(engine::scheduleSelector(&SDPlayScene::updateTime), 1.0f);
     addCells();
+    // A game never left can be continued too.
+    saveRunningGame();
     return true;
 }
 
@@ -245,15 +289,16 @@ void SDPlayScene::startNewGame()
 void SDPlayScene::continueSavedGame()
 {
     GameStates& record = states();
-    clockTotalSeconds = record.gettimeSecondTotal();
-    clockSecond = record.gettimeSecond();
-    clockMinute = record.gettimeMinute();
-    clockHour = record.gettimeHour();
+    loadSavedBoard();
+    clockTotalSeconds = storedInRange("clock", record.gettimeSecondTotal(), 0, kMostClockSeconds);
+    clockSecond = storedInRange("clock seconds", record.gettimeSecond(), 0, 59);
+    clockMinute = storedInRange("clock minutes", record.gettimeMinute(), 0, 59);
+    clockHour = storedInRange("clock hours", record.gettimeHour(), 0, kMostHours);
     readSelection();
     config().setIsBeginLight(false);
     LoadMemoData();
     DrawMemo();
-    config().mistakeCount = record.getFillFailTime();
+    config().mistakeCount = storedInRange("mistakes", record.getFillFailTime(), 0, kMostMistakes);
     isEmptyCellSelected = true;
     if (selectValue == 0)
         isHintCharged = true;
@@ -265,6 +310,8 @@ void SDPlayScene::readSelection()
     GameStates& record = states();
     isFillMode = record.getIsFillMode();
     hintsLeft = record.getHintTimes();
+    if (const int inRange = storedInRange("hints", hintsLeft, 0, kMostHints); inRange != hintsLeft)
+        setHintTimes(inRange);
     selectRow = record.getSelectRow();
     selectCol = record.getSelectCol();
     selectValue = record.getSelectValue();
@@ -272,6 +319,12 @@ void SDPlayScene::readSelection()
     if (!none && !hasSelection()) {
         ENGINE_LOG_WARNING(
             "play: stored selection row %d column %d is off the board; none instead", selectRow, selectCol);
+        selectCell(-1, -1, 0);
+    }
+    const int onTheBoard = hasSelection() ? boardGrid.cells[selectRow][selectCol] : 0;
+    if (selectValue != onTheBoard) {
+        ENGINE_LOG_WARNING("play: stored selection row %d column %d claims %d, the board holds %d; none instead",
+            selectRow, selectCol, selectValue, onTheBoard);
         selectCell(-1, -1, 0);
     }
 }
@@ -308,7 +361,7 @@ void SDPlayScene::addButtons()
             normal, normal + "_on", SceneResources::position("playscene_btn_" + word), this, digitCallbacks[digit - 1]);
         if (button == nullptr)
             continue;
-        if (isContinuedGame && std::invoke(kCompletedDigits[digit - 1].isComplete, states()))
+        if (isContinuedGame && isStoredComplete(digit))
             button->setVisible(false);
         digitButtons[digit - 1] = button;
         digitMenu->addItem(button);
@@ -373,6 +426,23 @@ void SDPlayScene::loadSavedBoard()
             }
         }
     }
+    givenGrid = states().loadGivenData();
+    if (givenGrid && !givesBoard(*givenGrid, boardGrid)) {
+        ENGINE_LOG_WARNING("play: saved givens do not match the saved board; every digit shown as given");
+        givenGrid.reset();
+    }
+}
+
+bool SDPlayScene::isStoredComplete(int digit)
+{
+    const CompletedDigit& completed = kCompletedDigits[digit - 1];
+    if (!std::invoke(completed.isComplete, states()))
+        return false;
+    if (copiesOf(boardGrid, digit) == 9)
+        return true;
+    ENGINE_LOG_WARNING("play: saved game marks %d complete, the board holds fewer copies; its button stays", digit);
+    std::invoke(completed.setComplete, states(), false);
+    return false;
 }
 
 void SDPlayScene::restoreSavedDisplay()
@@ -380,14 +450,17 @@ void SDPlayScene::restoreSavedDisplay()
     GameStates& record = states();
     if (record.getIsDisplayTime())
         showClock();
+    const int scoreBase = record.getScoreBase();
+    if (const int inRange = storedInRange("score base", scoreBase, 0, kHighestScoreBase); inRange != scoreBase)
+        record.setScoreBase(inRange);
     scoreBaseLabel->setString(formatted("x%d", record.getScoreBase()));
-    config().currentScore = record.getGameScore();
+    config().currentScore = storedInRange("score", record.getGameScore(), 0, kHighestScore);
     scoreLabel->setString(formatted("%d", config().currentScore));
     hintTimesLabel->setString(formatted(" X%d", hintsLeft));
     const int hint = record.getHintValue();
     if (hint >= 1 && hint <= 9)
         setButtonImage(hint, kHintedButton);
-    const int mistakes = record.getFillFailTime();
+    const int mistakes = config().mistakeCount;
     if (mistakes > kSkullHeads) {
         showSkullCount(mistakes);
     } else {
@@ -404,10 +477,14 @@ void SDPlayScene::addCells()
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             const int value = boardGrid.cells[row][col];
-            SDSudokuCell* cell
-                = frame != nullptr ? SDSudokuCell::createWithSpriteFrameName(frame->c_str(), row, col, value) : nullptr;
+            const bool entered = value != 0 && givenGrid && givenGrid->cells[row][col] == 0;
+            SDSudokuCell* cell = frame != nullptr
+                ? SDSudokuCell::createWithSpriteFrameName(frame->c_str(), row, col, entered ? 0 : value)
+                : nullptr;
             if (cell == nullptr)
                 continue;
+            if (entered)
+                cell->AddvalueSprite(value);
             cell->setAnchorPoint({0.5f, 0.5f});
             cell->setPosition(cellCentre(row, col));
             boardLayer->addChild(cell, 0);
@@ -434,6 +511,10 @@ void SDPlayScene::LoadMemoData()
         const int col = numberField(*fields, 1);
         if (!onBoard(row) || !onBoard(col)) {
             ENGINE_LOG_WARNING("play: saved notes '%s' are not of a board cell; dropped", recordText);
+            continue;
+        }
+        if (boardGrid.cells[row][col] != 0) {
+            ENGINE_LOG_WARNING("play: saved notes '%s' are of a filled cell; dropped", recordText);
             continue;
         }
         auto* memo = engine::autoreleased(new SDMemo(row, col));
@@ -470,6 +551,8 @@ void SDPlayScene::onEnter()
 {
     Layer::onEnter();
     app().showOrCloseAdMob(true, SceneResources::position("pos_admob_bottom"));
+    engine::NotificationCenter::instance().addObserver(
+        this, engine::menuSelector(&SDPlayScene::saveBeforeBackground), GameApp::kDidEnterBackgroundNotification);
     scheduleUpdate();
     ENGINE_LOG_INFO("Playscene:onEnter");
 }
@@ -483,6 +566,10 @@ void SDPlayScene::onEnterTransitionDidFinish()
 void SDPlayScene::onExit()
 {
     ENGINE_LOG_INFO("playscene exit");
+    engine::NotificationCenter::instance().removeAllObservers(this);
+    // The application ending with the board up (quit, window closed, a signal).
+    if (engine::Director::instance().isEnding())
+        saveRunningGame();
     Layer::onExit();
 }
 
@@ -530,6 +617,7 @@ bool SDPlayScene::touchBegan(engine::Touch* touch)
         removeSingleHighlight();
         removeCountedHighlights();
     }
+    saveRunningGame();
     return true;
 }
 
@@ -567,6 +655,7 @@ void SDPlayScene::pressDigit(int digit)
         ENGINE_LOG_INFO("chekvalue:%d", digit);
         checkValidation(digit);
     }
+    saveRunningGame();
 }
 
 void SDPlayScene::HandleMemo(int digit)
@@ -619,6 +708,7 @@ void SDPlayScene::ClickBtnyumabi(engine::Ref*)
         ResetBtnToMemo();
         storeIfChanged(&GameStates::getHintValue, &GameStates::setHintValue, 0);
     }
+    saveRunningGame();
 }
 
 void SDPlayScene::ResetBtnToDefault()
@@ -1047,6 +1137,12 @@ void SDPlayScene::SearchCallBack(engine::Ref*)
     }
     if (selectValue != 0 || !hasSelection() || hintsLeft <= 0)
         return;
+    revealHint();
+    saveRunningGame();
+}
+
+void SDPlayScene::revealHint()
+{
     int hints = hintsLeft;
     if (isHintCharged) {
         --hints;
@@ -1097,6 +1193,8 @@ void SDPlayScene::updateTime(float)
     decayScoreBase();
     config().hintGlowSeconds = glowSeconds;
     glowMagnifier();
+    if (clockTotalSeconds % kAutosaveSeconds == 0)
+        saveRunningGame();
 }
 
 void SDPlayScene::showClock()
@@ -1306,6 +1404,15 @@ void SDPlayScene::ClickBtnBack(engine::Ref*)
 
 void SDPlayScene::saveAndLeave()
 {
+    storeGame();
+    SceneResources::emptyCaches();
+    ENGINE_LOG_INFO("game enter the select page and save the game data");
+    engine::Director::instance().replaceScene(SDSelectScene::scene());
+    states().setIsContinue(true);
+}
+
+void SDPlayScene::storeGame()
+{
     GameStates& record = states();
     record.setGameScore(config().currentScore);
     record.setFillFailTime(config().mistakeCount);
@@ -1316,8 +1423,17 @@ void SDPlayScene::saveAndLeave()
     record.settimeHour(clockHour);
     record.SaveGameData(boardGrid);
     record.SaveMemoData(memoArray.get());
-    SceneResources::emptyCaches();
-    ENGINE_LOG_INFO("game enter the select page and save the game data");
-    engine::Director::instance().replaceScene(SDSelectScene::scene());
-    record.setIsContinue(true);
 }
+
+void SDPlayScene::saveRunningGame()
+{
+    // A full board is the end-of-board check's to record; until then the
+    // last save (one digit short) is what a kill leaves to continue.
+    if (!isSceneActive || states().getgameState() != kGameStatePlaying || copiesOf(boardGrid, 0) == 0)
+        return;
+    const GameDataMananger::SaveBatch saveOnce;
+    storeGame();
+    storeIfChanged(&GameStates::getIsContinue, &GameStates::setIsContinue, true);
+}
+
+void SDPlayScene::saveBeforeBackground(engine::Ref*) { saveRunningGame(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -102,6 +103,9 @@ private:
     void addLabels();
     void addCells();
     void loadSavedBoard();
+    // Whether the saved game marks the digit complete, as long as the board
+    // really holds its nine copies (else the mark is dropped).
+    bool isStoredComplete(int digit);
     void restoreSavedDisplay();
 
     void pressDigit(int digit);
@@ -142,12 +146,20 @@ private:
     void decayScoreBase();
     void glowMagnifier();
     void saveAndLeave();
+    void revealHint();
+    // The stored values that leaving the board writes.
+    void storeGame();
+    // Stores the game as leaving does, with the continue flag, while it runs.
+    void saveRunningGame();
+    void saveBeforeBackground(engine::Ref* sender);
 
     engine::RefPtr<engine::Array> memoArray;
     std::array<engine::RefPtr<SDSudokuCell>, 81> cellArray;
     bool isInputReady = true;
     bool isSceneActive = true;
     SudokuGrid boardGrid;
+    // Unknown for a game saved before the givens were kept.
+    std::optional<SudokuGrid> givenGrid;
     SodokuHandle puzzleEngine;
     engine::RefPtr<engine::SpriteBatchNode> boardLayer;
     engine::RefPtr<engine::Sprite> verticalGuide;

@@ -50,6 +50,8 @@ public:
     bool isAnimating() const { return animating_; }
     // Takes effect at the next frame: every scene leaves and the loop ends.
     void end() { endRequested_ = true; }
+    // From end() until every scene has left: the scenes' last chance to save.
+    bool isEnding() const { return endRequested_; }
     bool hasEnded() const { return ended_; }
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }

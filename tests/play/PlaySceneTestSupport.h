@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,19 @@ inline SudokuGrid solved(const SudokuGrid& puzzle)
 {
     const auto completion = CompletionSearch::ordered(puzzle);
     return completion ? *completion : puzzle;
+}
+
+// Line k of a shipped level file.
+inline SudokuGrid levelPuzzle(const std::string& file, int line)
+{
+    std::ifstream in(std::string(GAME_ASSET_DIR) + "/" + file);
+    std::string text;
+    for (int k = 0; k <= line; ++k)
+        std::getline(in, text);
+    SudokuGrid grid;
+    for (int i = 0; i < 81 && i < static_cast<int>(text.size()); ++i)
+        grid.cells[i / 9][i % 9] = text[i] - '0';
+    return grid;
 }
 
 inline std::vector<std::pair<int, int>> emptyCells(const SudokuGrid& board)

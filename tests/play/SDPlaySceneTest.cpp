@@ -32,6 +32,7 @@ using playtest::cellCentre;
 using playtest::emptyCells;
 using playtest::frameOf;
 using playtest::kDigitWords;
+using playtest::levelPuzzle;
 using playtest::near;
 using playtest::notePosition;
 using playtest::positionOf;
@@ -61,19 +62,6 @@ bool completesAUnit(const SudokuGrid& board, std::pair<int, int> cell)
         inBox += board.cells[row - row % 3 + i / 3][col - col % 3 + i % 3] == 0 ? 1 : 0;
     }
     return inRow == 1 || inCol == 1 || inBox == 1;
-}
-
-// Line k of a shipped level file.
-SudokuGrid levelPuzzle(const std::string& file, int line)
-{
-    std::ifstream in(std::string(GAME_ASSET_DIR) + "/" + file);
-    std::string text;
-    for (int k = 0; k <= line; ++k)
-        std::getline(in, text);
-    SudokuGrid grid;
-    for (int i = 0; i < 81 && i < static_cast<int>(text.size()); ++i)
-        grid.cells[i / 9][i % 9] = text[i] - '0';
-    return grid;
 }
 
 // Everything a continued game reads from the store.

@@ -180,7 +180,7 @@ TEST_F(SDSelectSceneTest, ASavedGameAsksBeforeANewGameAndCancelKeepsIt)
     driver_.step();
     ASSERT_NE(running<SDPlayScene>(), nullptr);
     EXPECT_EQ(states().getModeNo(), MODENO_HARD);
-    EXPECT_FALSE(states().getIsContinue());
+    EXPECT_EQ(states().getplayedCountHard(), 1) << "one new game, not the saved one";
 }
 
 TEST_F(SDSelectSceneTest, AnUnlockedDifficultyStartsItsGameOnce)

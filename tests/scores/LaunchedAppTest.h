@@ -47,6 +47,19 @@ protected:
         launch();
     }
 
+    // Starts again on what the disk holds at this moment, as after a kill:
+    // what the ending of the running scenes saves does not reach it.
+    void relaunchAsAfterAKill()
+    {
+        GameDataMananger::flushShared();
+        const std::filesystem::path copy = dataDir_.string() + "-killed";
+        std::filesystem::copy(dataDir_, copy, std::filesystem::copy_options::recursive);
+        quit();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::rename(copy, dataDir_);
+        launch();
+    }
+
     // Keeps the lines logged from here on, instead of printing them. Worker
     // threads log too (texture decodes, downloads), hence the lock.
     void captureLog()
