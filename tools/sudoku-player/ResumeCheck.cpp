@@ -1,5 +1,6 @@
 #include "ResumeCheck.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -14,6 +15,20 @@
 #include "scenes/SDSelectScene.h"
 
 namespace {
+
+int emptyCells(const SudokuGrid& board)
+{
+    int empty = 0;
+    for (const auto& row : board.cells)
+        empty += static_cast<int>(std::count(std::begin(row), std::end(row), 0));
+    return empty;
+}
+
+bool isDigitButton(const std::string& target)
+{
+    return target.starts_with("playscene_btn_") && target != "playscene_btn_fangdajing"
+        && target != "playscene_btn_yumaobi" && target != "playscene_btn_back";
+}
 
 bool isGameEvent(const std::string& kind) { return kind == "new" || kind == "start" || kind == "input" || kind == "end"; }
 bool dropsTheSave(const std::string& kind) { return kind == "new" || kind == "end"; }
@@ -44,8 +59,7 @@ bool oneTapAway(const PlayState& continued, const PlayState& before, const std::
             allowed = {"selection"};
     } else if (target == "playscene_btn_fangdajing") {
         allowed = {"hints"};
-    } else if (target.starts_with("playscene_btn_") && target != "playscene_btn_yumaobi"
-        && target != "playscene_btn_back") {
+    } else if (isDigitButton(target)) {
         allowed = {"board", "notes", "hidden", "score", "mistakes"};
     }
     for (const std::string& field : continued.differingFields(before)) {
@@ -93,7 +107,13 @@ Expectation expectationOf(const std::vector<BoardJournal::Entry>& journal)
         if (!expected.candidates.empty() && kind == "input")
             expected.candidates.back().latestClock = state->clock;
         expected.candidates.push_back({*state, state->clock});
+        // The game is over once the board is full.
+        expected.saveDue = expected.saveDue && emptyCells(state->board) > 0;
     }
+    // Even by a tap whose line was never written.
+    if (isDigitButton(expected.tapInFlight) && !expected.candidates.empty()
+        && emptyCells(expected.candidates.back().state.board) <= 1)
+        expected.saveDue = false;
     return expected;
 }
 
