@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/platform/PlatformChoice.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Canvas.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     if (options->offscreen) {
         auto offscreen = std::make_unique<engine::OffscreenPlatform>();
         offscreen->setRealTime(true);
+        engine::QuitSignals::install();
         engine::Platform::install(std::move(offscreen));
     } else {
         engine::Platform::install(engine::createPlatform("sdl"));

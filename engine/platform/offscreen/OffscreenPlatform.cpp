@@ -6,6 +6,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/codec/SdlFontFace.h"
 #include "engine/platform/codec/SdlImageCodec.h"
 #include "engine/scene/Director.h"
@@ -43,6 +44,8 @@ int OffscreenPlatform::runMainLoop(Application& application)
             std::this_thread::sleep_until(nextFrame);
             nextFrame = std::max(nextFrame + frameTime, std::chrono::steady_clock::now() - frameTime);
         }
+        if (QuitSignals::received())
+            director.end();
         if (frameLimit_ != 0 && frame == frameLimit_) {
             ENGINE_LOG_WARNING("offscreen main loop stopped after its limit of %llu frames",
                 static_cast<unsigned long long>(frameLimit_));
