@@ -172,9 +172,11 @@ bool GamePlayer::startGame(int mode)
     return true;
 }
 
-PlayState GamePlayer::expectedState() const
+PlayState GamePlayer::expectedState(const std::pair<int, int>* refusedCell) const
 {
     PlayState state = PlayState::shown(reader_, game_.states());
+    if (refusedCell != nullptr)
+        state.board.cells[refusedCell->first][refusedCell->second] = 0;
     // A completed digit's button may still be on its way.
     state.hidden = PlayState::completedDigits(state.board, start_);
     return state;
@@ -184,10 +186,7 @@ void GamePlayer::tapOnBoard(engine::Point at, const std::string& target, const s
 {
     journal_.write("tap", target);
     game_.tap(at);
-    PlayState state = expectedState();
-    if (refusedCell != nullptr)
-        state.board.cells[refusedCell->first][refusedCell->second] = 0;
-    journal_.write("input", state.text());
+    journal_.write("input", expectedState(refusedCell).text());
 }
 
 bool GamePlayer::select(int row, int col)

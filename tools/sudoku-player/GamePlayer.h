@@ -54,7 +54,7 @@ private:
     // after; a refused digit's cell stays empty whatever its effect shows.
     void tapOnBoard(engine::Point at, const std::string& target, const std::pair<int, int>* refusedCell = nullptr);
     void tapOnBoard(const std::string& key) { tapOnBoard(BoardReader::positionOf(key), key); }
-    PlayState expectedState() const;
+    PlayState expectedState(const std::pair<int, int>* refusedCell = nullptr) const;
 
     int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }

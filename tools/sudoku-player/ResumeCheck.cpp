@@ -168,10 +168,15 @@ ResumeCheck::Outcome ResumeCheck::run(const std::string& dataDir, const std::str
         }
     }
     std::string nearest = "no game was due";
-    if (!expected.candidates.empty()) {
-        const Candidate& settled = expected.candidates.front();
-        nearest = "against the last settled input: " + continued.differences(settled.state) + "; clock "
-            + std::to_string(continued.clock) + " against " + std::to_string(settled.state.clock);
+    const Candidate* closest = nullptr;
+    for (const Candidate& candidate : expected.candidates) {
+        if (closest == nullptr
+            || candidate.state.differingFields(continued).size() <= closest->state.differingFields(continued).size())
+            closest = &candidate;
+    }
+    if (closest != nullptr) {
+        nearest = "against the closest: " + continued.differences(closest->state) + "; clock "
+            + std::to_string(continued.clock) + " against " + std::to_string(closest->state.clock);
     }
     checks.expect(false, "the continued game " + continued.text() + " is one the run played after its last settled "
         "input (" + nearest + ")");
