@@ -8,6 +8,7 @@ kill."""
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -55,6 +56,8 @@ def main():
     failures = 0
     continued = 0
     in_flight = 0
+    unsaved = 0
+    checks = 0
     started = time.monotonic()
     for round_number in range(args.kills):
         round_started = time.monotonic()
@@ -92,8 +95,13 @@ def main():
             in_flight += 1
         elif "continued" in check.stdout:
             continued += 1
+        else:
+            unsaved += 1
+        counted = re.search(r"of (\d+) checks", check.stdout)
+        checks += int(counted.group(1)) if counted else 0
     print(f"kill-restart: {args.kills} kills, {continued} saved games continued as journaled, {in_flight} "
-          f"continued after a tap in flight, {failures} failed, in {time.monotonic() - started:.1f} s")
+          f"continued after a tap in flight, {unsaved} with no saved game, {failures} failed "
+          f"({checks} checks), in {time.monotonic() - started:.1f} s")
     return 1 if failures else 0
 
 
