@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Samples.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"

@@ -27,6 +27,7 @@
 #include "puzzle/Sudoku.h"
 #include "resources/ResourceManager.h"
 #include "scenes/SDGameOverScene.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
     GameReplay replay;
     for (auto _ : state) {
         engine::TestDriver driver;
-        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         app->applicationDidFinishLaunching();
         GameStates* states = app->getGameStates();
         states->setModeNo(MODENO_EASY);
@@ -142,7 +143,13 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
                 if (puzzle.cells[row][col] != 0)
                     continue;
                 const int digit = solution->getGrid().cells[row][col];
+                // A cell turned edge-on by a flip takes no touch for a moment.
                 replay.tap(cellCentre(row, col));
+                for (int retry = 0; retry < 40 && (states->getSelectRow() != row || states->getSelectCol() != col);
+                     ++retry) {
+                    replay.frames(6);
+                    replay.tap(cellCentre(row, col));
+                }
                 if (entered % 7 == 3) { // a note on and off
                     replay.tap(ResourceManager::defaultResourceManager()->getItemPosition("playscene_btn_yumaobi"));
                     replay.pressDigit(digit % 9 + 1);

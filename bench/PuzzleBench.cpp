@@ -9,8 +9,8 @@
 // preemption on a shared machine does not pose as the maximum.
 //
 // Level puzzles come from assets/levels/LEVEL_*.txt; while those files do not
-// exist, the rated sets se_medium, se_hard1 and se_diabolical of the shared
-// puzzle folder stand in (the label says which it used).
+// exist, the rated sets se_medium, se_hard1 and se_diabolical of
+// tests/data/puzzles stand in (the label says which it used).
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -62,7 +62,7 @@ const LevelFile kLevelFiles[] = {{MODENO_MEDIUM, "LEVEL_MEDIUM.txt", "se_medium_
 std::pair<std::vector<SudokuGrid>, std::string> levelBoards(int mode)
 {
     const fs::path levels = kRepository / "assets" / "levels";
-    const fs::path shared = kRepository.parent_path() / "shared" / "puzzles";
+    const fs::path shared = kRepository / "tests" / "data" / "puzzles";
     for (const LevelFile& file : kLevelFiles) {
         if (file.mode != mode)
             continue;
@@ -172,7 +172,7 @@ void BM_CompleteGridFromGridByOrder(benchmark::State& state) { BM_CheckAndHint(s
 
 void BM_SolveHardest(benchmark::State& state)
 {
-    const fs::path shared = kRepository.parent_path() / "shared" / "puzzles";
+    const fs::path shared = kRepository / "tests" / "data" / "puzzles";
     std::vector<SudokuGrid> boards;
     for (const char* name : {"forum_hardest_1106.txt", "top95.txt", "hardest11.txt", "clue17_5000.txt"}) {
         const std::vector<SudokuGrid> file = loadBoards(shared / name);

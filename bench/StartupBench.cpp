@@ -14,7 +14,7 @@
 #include "Samples.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
-#include "app/SplashScene.h"
+#include "scenes/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -63,7 +63,7 @@ void BM_StartupToFirstFrame(benchmark::State& state, bool firstLaunch)
     };
     if (!firstLaunch) {
         useFolder(root / "existing");
-        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         app->applicationDidFinishLaunching();
         driver.step();
         closeApp(app);
@@ -75,7 +75,7 @@ void BM_StartupToFirstFrame(benchmark::State& state, bool firstLaunch)
             state.ResumeTiming();
         }
         const auto start = benchsupport::Clock::now();
-        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         app->applicationDidFinishLaunching();
         driver.step();
         samples.addSince(start);

@@ -16,7 +16,7 @@
 #include <sys/vfs.h>
 
 #include "Samples.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
 

@@ -17,6 +17,7 @@
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
+#include "persistence/StoredLevelProgress.h"
 #include "puzzle/DataHelper.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelBand.h"
@@ -86,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         states->release();
         states->setModeNo(ownMode ? band.modeNo : MODENO_EASY);
         storePosition(*states, band.modeNo, position);
+        StoredLevelProgress progress(*states);
+        LevelProgress::install(&progress);
 
         SudokuGrid puzzle;
         if (ownMode) {
@@ -98,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(holdsABoard(puzzle));
         // The next read starts on a line of the file, or at its start.
         const int next = storedPosition(*states, band.modeNo);
+        LevelProgress::install(nullptr);
         FUZZ_CHECK(next == position || (next >= 0 && static_cast<std::size_t>(next) <= text.size()));
     }
     GameDataMananger::resetShared();

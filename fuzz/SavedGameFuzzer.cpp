@@ -22,6 +22,7 @@
 #include "persistence/GameStates.h"
 #include "play/SDPlayScene.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct LaunchedGame {
         engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
         // Nothing listens there: no catalogue request leaves the machine.
         NetworkSettings::setCatalogueUrl("http://127.0.0.1:9/x.json");
-        app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         FUZZ_CHECK(app->applicationDidFinishLaunching());
         driver.step();
     }

@@ -2,9 +2,10 @@
 
 #include "app/DesktopHost.h"
 #include "engine/scene/Director.h"
+#include "scenes/SplashScene.h"
 
 DesktopGameApp::DesktopGameApp(std::optional<engine::Script> script, double seconds)
-    : GameApp(std::make_unique<DesktopHost>())
+    : GameApp(std::make_unique<DesktopHost>(), &SplashScene::scene)
     , script_(std::move(script))
     , seconds_(seconds)
 {

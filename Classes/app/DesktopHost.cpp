@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/Log.h"
 
 extern char** environ;

@@ -1,17 +1,10 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cctype>
-#include <cstddef>
 #include <cstdlib>
-#include <limits>
 #include <string>
-#include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/NetStates.h"
-#include "app/SplashScene.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -21,10 +14,10 @@
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
 #include "persistence/GameDataMananger.h"
+#include "persistence/Config.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
-#include "scores/ScoreInfoItem.h"
-#include "scores/ScoreText.h"
+#include "persistence/StoredLevelProgress.h"
+#include "scores/ScoreList.h"
 
 namespace {
 
@@ -32,98 +25,24 @@ GameApp* runningApp = nullptr;
 
 constexpr const char* kRateUsUrl = "market://details?id=com.trelvio.games.sudoku";
 
-constexpr std::size_t kScoreListLength = 10;
-
-// Where one difficulty keeps its best score and its local score list.
-struct ScoreSlot {
-    int (GameStates::*getBest)();
-    void (GameStates::*setBest)(int);
-    std::string (GameStates::*getList)();
-    void (GameStates::*setList)(std::string);
-};
-
-const ScoreSlot* scoreSlot(GameMode mode)
-{
-    static const ScoreSlot slots[] = {
-        {&GameStates::getbestScoreEasy, &GameStates::setbestScoreEasy, &GameStates::getScoreListEasy,
-            &GameStates::setScoreListEasy},
-        {&GameStates::getbestScoreMedium, &GameStates::setbestScoreMedium, &GameStates::getScoreListMedium,
-            &GameStates::setScoreListMedium},
-        {&GameStates::getbestScoreHard, &GameStates::setbestScoreHard, &GameStates::getScoreListHard,
-            &GameStates::setScoreListHard},
-        {&GameStates::getbestScoreExpert, &GameStates::setbestScoreExpert, &GameStates::getScoreListExpert,
-            &GameStates::setScoreListExpert},
-    };
-    return mode >= GAMEMODE_EASY && mode <= GAMEMODE_EXPERT ? &slots[mode] : nullptr;
-}
-
-// Like atoi on the score field, but bounded: a number too large for an int
-// holds the largest, a negative one 0, and no number at all 0.
-int scoreField(const std::string& text)
-{
-    const char* first = text.data();
-    const char* last = first + text.size();
-    while (first != last && std::isspace(static_cast<unsigned char>(*first)))
-        ++first;
-    if (first != last && *first == '+')
-        ++first;
-    long long score = 0;
-    const auto [end, error] = std::from_chars(first, last, score);
-    if (error == std::errc::result_out_of_range)
-        score = *first == '-' ? 0 : std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp<long long>(score, 0, std::numeric_limits<int>::max()));
-}
-
-// "score,name" entries separated by "#"; entries without both fields are dropped.
-engine::Array* parseScoreList(const std::string& text)
-{
-    engine::Array* items = engine::Array::create();
-    std::vector<std::string> entries;
-    split(text, entries, "#");
-    for (const std::string& entry : entries) {
-        std::vector<std::string> fields;
-        split(entry, fields, ",");
-        if (fields.size() >= 2)
-            items->add(ScoreInfoItem::create(scoreField(fields[0]), fields[1]));
-    }
-    return items;
-}
-
-// Before the first lower score, so an equal score goes after the ones there.
-void insertScore(engine::Array& items, ScoreInfoItem* item)
-{
-    std::size_t index = 0;
-    while (index < items.count() && static_cast<ScoreInfoItem*>(items.objectAt(index))->getScore() >= item->getScore())
-        ++index;
-    items.insert(item, index);
-}
-
-std::string scoreListText(const engine::Array& items)
-{
-    std::string text;
-    for (engine::Ref* object : items) {
-        const auto* item = static_cast<ScoreInfoItem*>(object);
-        if (!text.empty())
-            text += "#";
-        text += std::to_string(item->getScore()) + "," + item->getName();
-    }
-    return text;
-}
-
 } // namespace
 
-GameApp::GameApp(std::unique_ptr<HostBridge> host)
+GameApp::GameApp(std::unique_ptr<HostBridge> host, FirstScene firstScene)
     : host_(std::move(host))
+    , firstScene_(std::move(firstScene))
 {
     netStates = engine::autoreleased(new NetStates());
     appID = engine::String::create(BuildSettings::kApplicationId);
     runningApp = this;
+    NetworkHost::install(this);
 }
 
 GameApp::~GameApp()
 {
     if (states)
         states->setIsStarting(false);
+    if (LevelProgress::current() == levelProgress_.get())
+        LevelProgress::install(nullptr);
     states.reset();
     sound.reset();
     netStates.reset();
@@ -131,6 +50,8 @@ GameApp::~GameApp()
     engine::SoundPlayer::instance().end();
     if (runningApp == this)
         runningApp = nullptr;
+    if (NetworkHost::current() == this)
+        NetworkHost::install(nullptr);
 }
 
 GameApp* GameApp::sharedGameApp() { return runningApp; }
@@ -140,9 +61,12 @@ bool GameApp::applicationDidFinishLaunching()
     engine::Texture2D::setPvrImagesHavePremultipliedAlpha(true);
 
     config = engine::autoreleased(new Config());
-    sound = engine::autoreleased(new Sound());
+    // Read on every play, so the settings take effect with the next sound.
+    sound = engine::autoreleased(new Sound([this] { return states && states->getIsMusicOn(); }));
     GameDataMananger::setIdentity(appID->getText(), getCurrentAppVersion());
     states = engine::autoreleased(new GameStates());
+    levelProgress_ = std::make_unique<StoredLevelProgress>(*states);
+    LevelProgress::install(levelProgress_.get());
 
     states->setIsStarting(true);
     states->setgameState(0);
@@ -159,7 +83,11 @@ bool GameApp::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60);
     director.getView().setDesignResolutionSize({480, 800});
 
-    engine::Scene* splash = SplashScene::scene();
+    engine::Scene* splash = firstScene_ ? firstScene_() : nullptr;
+    if (splash == nullptr) {
+        ENGINE_LOG_ERROR("GameApp: no first scene to start with");
+        return false;
+    }
     ENGINE_LOG_INFO("enter android splash scene!");
     director.runWithScene(splash);
     return true;
@@ -230,6 +158,15 @@ void GameApp::openRateUS() { openURL(engine::String::create(kRateUsUrl)); }
 
 bool GameApp::checkInstalledApplication(engine::String*) { return false; }
 
+bool GameApp::isOnline() { return netStates && netStates->getisInternetConnected(); }
+
+std::string GameApp::ownAppId() { return appID ? appID->getText() : std::string(); }
+
+bool GameApp::isInstalled(const std::string& packageId)
+{
+    return checkInstalledApplication(engine::String::create(packageId + ":"));
+}
+
 engine::Array* GameApp::getInstalledAppList() { return nullptr; }
 
 void GameApp::trackerView(engine::String* screen)
@@ -240,32 +177,9 @@ void GameApp::trackerView(engine::String* screen)
 
 void GameApp::setAdmobEnableTouch(bool) { }
 
-void GameApp::saveScore(int score, GameMode mode, engine::String* name)
-{
-    const std::string safeName
-        = m_replace(m_replace(name != nullptr ? name->getText() : "", ",", "_", -1), "#", "_", -1);
-    GameStates& record = *states;
-    const ScoreSlot* slot = scoreSlot(mode);
-    std::string listText;
-    if (slot != nullptr) {
-        if ((record.*slot->getBest)() < score)
-            (record.*slot->setBest)(score);
-        listText = (record.*slot->getList)();
-    }
-    engine::Array* items = parseScoreList(listText);
-    insertScore(*items, ScoreInfoItem::create(score, safeName));
-    while (items->count() > kScoreListLength)
-        items->removeAt(kScoreListLength);
-    if (slot != nullptr)
-        (record.*slot->setList)(scoreListText(*items));
-    record.setLastSubmitName(safeName);
-}
+void GameApp::saveScore(int score, GameMode mode, engine::String* name) { ScoreList::save(*states, score, mode, name); }
 
-int GameApp::getHeighScore(GameMode mode)
-{
-    const ScoreSlot* slot = scoreSlot(mode);
-    return slot != nullptr ? (states.get()->*slot->getBest)() : 0;
-}
+int GameApp::getHeighScore(GameMode mode) { return ScoreList::bestScore(*states, mode); }
 
 void GameApp::submitScoreToScoreloop(int score, GameMode mode, engine::String*)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,21 +10,27 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
+#include "network/NetworkHost.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "puzzle/LevelProgress.h"
+#include "persistence/Config.h"
 #include "resources/Sound.h"
-#include "scores/GameMode.h"
+#include "puzzle/GameMode.h"
 
 namespace engine {
 class Array;
-}
+class Scene;
+} // namespace engine
 
 // The application: owns the shared objects every scene reaches through
 // sharedGameApp(), runs the start-up, follows the app into the background
 // and back, and wraps the host's services. One instance, main thread only.
-class GameApp : public engine::Application {
+class GameApp : public engine::Application, public NetworkHost {
 public:
-    explicit GameApp(std::unique_ptr<HostBridge> host);
+    // The scene the launch starts with; the program chooses it (the splash).
+    using FirstScene = std::function<engine::Scene*()>;
+
+    GameApp(std::unique_ptr<HostBridge> host, FirstScene firstScene);
     ~GameApp() override;
 
     // Posted when the app goes to the background, before the store is
@@ -61,7 +68,10 @@ public:
     void showInterAd();
     // The host shows or hides its banner; the position is not sent.
     void showOrCloseAdMob(bool show, engine::Point position);
-    void openURL(engine::String* url);
+    void openURL(engine::String* url) override;
+    bool isOnline() override;
+    std::string ownAppId() override;
+    bool isInstalled(const std::string& packageId) override;
     // The host's version, or "1.0.0" when it cannot tell.
     std::string getCurrentAppVersion();
     void contactUs();
@@ -95,4 +105,6 @@ private:
     bool isAdShow = false;
     engine::RefPtr<engine::String> appID;
     std::unique_ptr<HostBridge> host_;
+    std::unique_ptr<LevelProgress> levelProgress_;
+    FirstScene firstScene_;
 };

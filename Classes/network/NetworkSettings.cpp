@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 
 namespace {
 

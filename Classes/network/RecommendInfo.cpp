@@ -8,13 +8,12 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "app/GameApp.h"
-#include "app/NetStates.h"
 #include "engine/base/Log.h"
 #include "engine/data/Array.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "engine/scene/Director.h"
+#include "network/NetworkHost.h"
 #include "network/NetworkSettings.h"
 
 namespace {
@@ -26,11 +25,12 @@ constexpr const char* kAppMembers[] = {"id", "name", "type", "description", "ico
 
 bool isOnline()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    return app != nullptr && app->getNetStates() != nullptr && app->getNetStates()->getisInternetConnected();
+    NetworkHost* host = NetworkHost::current();
+    return host != nullptr && host->isOnline();
 }
 
-std::string saveDirectory() { return GameApp::getAppImageSavePath()->getText(); }
+// The app's own data folder, where its pictures are kept.
+std::string saveDirectory() { return engine::FileUtils::instance().getWritablePath(); }
 
 std::string cachePath() { return saveDirectory() + kCacheName; }
 

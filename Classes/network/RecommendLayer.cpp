@@ -4,14 +4,13 @@
 #include <ctime>
 #include <string>
 
-#include "app/GameApp.h"
-#include "app/NetStates.h"
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "network/NetworkHost.h"
 
 namespace {
 
@@ -29,21 +28,20 @@ engine::RefPtr<RecommendLayer>& sharedInstance()
 
 bool isOnline()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    return app != nullptr && app->getNetStates() != nullptr && app->getNetStates()->getisInternetConnected();
+    NetworkHost* host = NetworkHost::current();
+    return host != nullptr && host->isOnline();
 }
 
 std::string ownAppId()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    const engine::String* id = app != nullptr ? app->getAppID() : nullptr;
-    return id != nullptr ? id->getText() : std::string();
+    NetworkHost* host = NetworkHost::current();
+    return host != nullptr ? host->ownAppId() : std::string();
 }
 
 bool isInstalled(const engine::Dictionary& entry)
 {
-    GameApp* app = GameApp::sharedGameApp();
-    return app != nullptr && app->checkInstalledApplication(engine::String::create(entry.textForKey("id") + ":"));
+    NetworkHost* host = NetworkHost::current();
+    return host != nullptr && host->isInstalled(entry.textForKey("id"));
 }
 
 } // namespace
@@ -208,9 +206,9 @@ bool RecommendLayer::touchBegan(engine::Touch* touch)
     const engine::Size size = iconSprite->getContentSize();
     const engine::Point corner = iconSprite->getPosition() - engine::Point{size.width / 2, size.height / 2};
     const engine::Rect area{corner, size};
-    GameApp* app = GameApp::sharedGameApp();
+    NetworkHost* host = NetworkHost::current();
     auto* url = dynamic_cast<engine::String*>(currentEntry->objectForKey("url"));
-    if (app != nullptr && url != nullptr && area.containsPoint(touch->getLocation()))
-        app->openURL(url);
+    if (host != nullptr && url != nullptr && area.containsPoint(touch->getLocation()))
+        host->openURL(url);
     return false;
 }

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"

@@ -9,8 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Array.h"
 #include "persistence/GameDataMananger.h"
-#include "play/Config.h"
-#include "play/SDMemo.h"
+#include "persistence/Config.h"
 
 namespace {
 
@@ -410,12 +409,10 @@ std::optional<SudokuGrid> GameStates::loadGivenData()
     return boardFromFields(*Config::componentByChar(text.c_str(), '#'));
 }
 
-void GameStates::SaveMemoData(engine::Array* memoArray)
+void GameStates::SaveMemoData(const std::vector<CellNotes>& memos)
 {
     std::string text = "#";
-    if (memoArray != nullptr) {
-        for (engine::Ref* object : *memoArray)
-            text += static_cast<SDMemo*>(object)->ToString()->getText() + "#";
-    }
+    for (const CellNotes& memo : memos)
+        text += memo.text() + "#";
     setMemoData(std::move(text));
 }

@@ -2,21 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
+#include "persistence/CellNotes.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/SudokuGrid.h"
 
 namespace engine {
 class Array;
 }
-
-// Mode numbers: the difficulty as stored by getModeNo/setModeNo.
-inline constexpr int MODENO_EASY = 360;
-inline constexpr int MODENO_MEDIUM = 600;
-inline constexpr int MODENO_HARD = 860;
-inline constexpr int MODENO_EXPERT = 1000;
 
 // Everything the game keeps between runs, as a facade over the shared data
 // store: a getter reads its key (with the default when absent) into a cached
@@ -214,9 +211,9 @@ public:
     // same format; a save from before they were kept has none.
     void SaveGivenData(const SudokuGrid& givens);
     std::optional<SudokuGrid> loadGivenData();
-    // Stores the notes text: "#", then each SDMemo's ToString() and "#".
-    // A null or empty array stores "#".
-    void SaveMemoData(engine::Array* memoArray);
+    // Stores the notes text: "#", then each record's text and "#"; no
+    // records store "#".
+    void SaveMemoData(const std::vector<CellNotes>& memos);
 
 private:
     bool readBool(bool& cache, const char* key);

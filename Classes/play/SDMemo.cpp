@@ -16,10 +16,6 @@ SDMemo::SDMemo(int row, int col)
 
 SDMemo::~SDMemo() = default;
 
-engine::String* SDMemo::ToString() const
-{
-    std::string text = std::to_string(currentRow) + ";" + std::to_string(currentCol) + ";";
-    for (int note : notes)
-        text += std::to_string(note) + ",";
-    return engine::String::create(text + ";");
-}
+engine::String* SDMemo::ToString() const { return engine::String::create(toCellNotes().text()); }
+
+CellNotes SDMemo::toCellNotes() const { return CellNotes{currentRow, currentCol, notes}; }

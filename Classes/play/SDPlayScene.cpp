@@ -30,7 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/GameOverArtPrefetch.h"
 #include "play/SDLightSprite.h"
 #include "play/SDMemo.h"
@@ -1422,7 +1422,10 @@ void SDPlayScene::storeGame()
     record.settimeMinute(clockMinute);
     record.settimeHour(clockHour);
     record.SaveGameData(boardGrid);
-    record.SaveMemoData(memoArray.get());
+    std::vector<CellNotes> memos;
+    for (engine::Ref* memo : *memoArray)
+        memos.push_back(static_cast<SDMemo*>(memo)->toCellNotes());
+    record.SaveMemoData(memos);
 }
 
 void SDPlayScene::saveRunningGame()

@@ -3,29 +3,26 @@
 #include <optional>
 #include <string_view>
 
-#include "app/GameApp.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"
-#include "persistence/GameStates.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/LevelBand.h"
+#include "puzzle/LevelProgress.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/SodokuHandle.h"
 
 namespace {
 
-// The stored read position of one mode and the label it is logged with.
+// The modes with a read position of their own, and the label each is logged with.
 struct PositionSlot {
     int modeNo;
-    int (GameStates::*get)();
-    void (GameStates::*set)(int);
     const char* label;
 };
 
 constexpr PositionSlot kSlots[] = {
-    {MODENO_MEDIUM, &GameStates::getMediumFilePos, &GameStates::setMediumFilePos, "mediumfilepos"},
-    {MODENO_HARD, &GameStates::getHardFilePos, &GameStates::setHardFilePos, "hardfilePos"},
-    {MODENO_EXPERT, &GameStates::getExpertFilePos, &GameStates::setExpertFilePos, "expertFilePos"},
+    {MODENO_MEDIUM, "mediumfilepos"},
+    {MODENO_HARD, "hardfilePos"},
+    {MODENO_EXPERT, "expertFilePos"},
 };
 
 const PositionSlot* slotOf(int modeNo)
@@ -35,17 +32,6 @@ const PositionSlot* slotOf(int modeNo)
             return &slot;
     }
     return nullptr;
-}
-
-// The running app's record, or else a facade of our own over the same
-// shared store (tools and tests run without an app).
-engine::RefPtr<GameStates> gameStates()
-{
-    if (GameApp* app = GameApp::sharedGameApp(); app != nullptr && app->getGameStates() != nullptr)
-        return app->getGameStates();
-    engine::RefPtr<GameStates> own(new GameStates());
-    own->release();
-    return own;
 }
 
 SudokuGrid generatedPuzzle() { return SodokuHandle().Generate(MODENO_EASY); }
@@ -116,8 +102,8 @@ SudokuGrid DataHelper::loadLevelData(const std::string& path)
         return generatedPuzzle();
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 
-    const engine::RefPtr<GameStates> states = gameStates();
-    const int modeNo = states->getModeNo();
+    LevelProgress* progress = LevelProgress::current();
+    const int modeNo = progress != nullptr ? progress->modeNo() : 0;
     // A mode without a position of its own reads with the position of the
     // file's difficulty.
     const PositionSlot* slot = slotOf(modeNo);
@@ -125,7 +111,7 @@ SudokuGrid DataHelper::loadLevelData(const std::string& path)
         const LevelBand* band = LevelBand::forFileName(path);
         slot = band != nullptr ? slotOf(band->modeNo) : nullptr;
     }
-    const int position = slot != nullptr ? ((*states).*slot->get)() : 0;
+    const int position = slot != nullptr && progress != nullptr ? progress->readPosition(slot->modeNo) : 0;
     if (slot != nullptr)
         ENGINE_LOG_INFO("%s:%d", slot->label, position);
     else
@@ -136,7 +122,7 @@ SudokuGrid DataHelper::loadLevelData(const std::string& path)
         ENGINE_LOG_ERROR("DataHelper: %s holds no valid puzzle line; a generated puzzle instead", path.c_str());
         return generatedPuzzle();
     }
-    if (slot != nullptr)
-        ((*states).*slot->set)(static_cast<int>(line->next));
+    if (slot != nullptr && progress != nullptr)
+        progress->setReadPosition(slot->modeNo, static_cast<int>(line->next));
     return line->grid;
 }

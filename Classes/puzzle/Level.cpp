@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "persistence/GameStates.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/DataHelper.h"
 #include "puzzle/LevelBand.h"
 #include "puzzle/SodokuHandle.h"

@@ -1,6 +1,6 @@
 #include "puzzle/LevelBand.h"
 
-#include "persistence/GameStates.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/GradeResult.h"
 
 const std::array<LevelBand, 3>& LevelBand::all()

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/GameApp.h"
 #include "engine/base/Log.h"
-#include "persistence/GameStates.h"
 #include "puzzle/CompletionSearch.h"
+#include "puzzle/GameMode.h"
+#include "puzzle/LevelProgress.h"
 #include "puzzle/Sudoku.h"
 
 namespace {
@@ -165,8 +165,8 @@ int SodokuHandle::currentModeNo() const
 {
     if (modeSource_)
         return modeSource_();
-    if (GameApp* app = GameApp::sharedGameApp(); app != nullptr && app->getGameStates() != nullptr)
-        return app->getGameStates()->getModeNo();
+    if (LevelProgress* progress = LevelProgress::current())
+        return progress->modeNo();
     return modeNo_;
 }
 

@@ -21,8 +21,8 @@ public:
     ~SodokuHandle();
 
     // Replaces the mode source; an empty one restores the default, which reads
-    // the running GameApp's GameStates, or, with no running app, the mode
-    // number of the last Generate.
+    // the installed LevelProgress, or, without one, the mode number of the
+    // last Generate.
     void setModeSource(ModeSource source);
     int currentModeNo() const;
 

@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "app/GameApp.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/data/String.h"
-#include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
 
 namespace {
@@ -16,13 +14,6 @@ constexpr const char* kEffectKeys[] = {
     "sound_buttonclcik", "sound_fail_1", "sound_fail_2", "sound_fill_9", "sound_fill_ok",
     "sound_miss_1", "sound_miss_2", "sound_miss_step", "sound_select", "sound_successover",
 };
-
-bool isMusicOnInGameApp()
-{
-    const GameApp* app = GameApp::sharedGameApp();
-    GameStates* states = app != nullptr ? app->getGameStates() : nullptr;
-    return states != nullptr && states->getIsMusicOn();
-}
 
 const char* fileForKey(const char* key)
 {
@@ -36,7 +27,7 @@ const char* fileForKey(const char* key)
 
 } // namespace
 
-Sound::Sound() : Sound(isMusicOnInGameApp) {}
+Sound::Sound() : Sound(std::function<bool()>()) {}
 
 Sound::Sound(std::function<bool()> isSoundOn) : isSoundOn_(std::move(isSoundOn))
 {

@@ -11,11 +11,10 @@
 // GameApp. Main thread only.
 class Sound : public engine::Ref {
 public:
-    // The option is GameStates::getIsMusicOn of the running GameApp; off
-    // while there is no application or no game state yet.
+    // Silent: no option to follow.
     Sound();
-    // The option is whatever isSoundOn answers on each play (lets a test
-    // run without an application); an empty function means off.
+    // The option is whatever isSoundOn answers on each play; the application
+    // hands in its stored music flag. An empty function means off.
     explicit Sound(std::function<bool()> isSoundOn);
     ~Sound() override;
 

@@ -13,13 +13,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDPlayScene.h"
 #include "resources/Sound.h"
 #include "scenes/SDMenuScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SceneResources.h"
-#include "scores/GameMode.h"
+#include "puzzle/GameMode.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "resources/ResourceManager.h"
 #include "scenes/QuitLayer.h"
 #include "scenes/SDHelpScene.h"

@@ -13,7 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDPlayScene.h"
 #include "scenes/SDConfirmScene.h"
 #include "scenes/SDMenuScene.h"

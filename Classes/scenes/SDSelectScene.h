@@ -5,7 +5,7 @@
 #include "engine/scene/Selectors.h"
 #include "scenes/SDConfirmSceneDissmissDelegate.h"
 #include "scenes/SDNewGameConfirmSceneDissmissDelegate.h"
-#include "scores/GameMode.h"
+#include "puzzle/GameMode.h"
 
 namespace engine {
 class Menu;

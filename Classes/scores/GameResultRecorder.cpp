@@ -1,10 +1,10 @@
 #include "scores/GameResultRecorder.h"
 
-#include "app/GameApp.h"
 #include "engine/base/Log.h"
+#include "persistence/Config.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
-#include "scores/GameMode.h"
+#include "puzzle/GameMode.h"
+#include "scores/ScoreList.h"
 
 namespace {
 
@@ -61,10 +61,7 @@ void recordScore(GameStates& states, Config& config, const ModeRecord& record)
     config.isNewBestScore = (states.*record.getBestScore)() < config.currentScore;
     if (config.isNewBestScore)
         (states.*record.setBestScore)(config.currentScore);
-    if (GameApp* app = GameApp::sharedGameApp())
-        app->saveScore(config.currentScore, record.mode, states.getLocalPlayerName());
-    else
-        ENGINE_LOG_WARNING("score %d not added to the score list: no application", config.currentScore);
+    ScoreList::save(states, config.currentScore, record.mode, states.getLocalPlayerName());
     if (record.savedScoreLog != nullptr)
         ENGINE_LOG_INFO("%s", record.savedScoreLog);
 }

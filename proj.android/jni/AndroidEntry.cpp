@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "persistence/GameStates.h"
 #include "proj.android/jni/JniHost.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void AndroidEntry::surfaceReady(int width, int height)
     // The engine has no platform that presents on the host's GL surface yet,
     // so frames are drawn in memory; a device build installs one here.
     engine::Platform::install(std::make_unique<engine::OffscreenPlatform>());
-    application_ = new GameApp(std::make_unique<JniHost>());
+    application_ = new GameApp(std::make_unique<JniHost>(), &SplashScene::scene);
     // Not run(): the host's renderer drives the frames, one per renderFrame().
     if (!application_->applicationDidFinishLaunching())
         ENGINE_LOG_ERROR("the game did not launch");

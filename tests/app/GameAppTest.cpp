@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/DesktopHost.h"
-#include "app/SplashScene.h"
+#include "scenes/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -49,7 +49,7 @@ protected:
     // Launches an application as the platform's main loop would.
     std::unique_ptr<GameApp> launch()
     {
-        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+        auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
         EXPECT_TRUE(app->applicationDidFinishLaunching());
         driver_.step();
         return app;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../play/PlaySceneTestSupport.h"
-#include "app/SplashScene.h"
+#include "scenes/SplashScene.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"

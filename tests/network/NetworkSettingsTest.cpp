@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -17,7 +17,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "persistence/GameDataMananger.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDMemo.h"
 
 namespace fs = std::filesystem;
@@ -300,11 +300,12 @@ TEST_F(GameStatesTest, SavedNotesComeBackRecordForRecord)
     }
     {
         const engine::RefPtr<GameStates> states = newStates();
-        states->SaveMemoData(nullptr);
+        states->SaveMemoData({});
         EXPECT_EQ(states->getMemoData(), "#");
-        states->SaveMemoData(engine::Array::create());
-        EXPECT_EQ(states->getMemoData(), "#");
-        states->SaveMemoData(memos);
+        std::vector<CellNotes> records;
+        for (engine::Ref* memo : *memos)
+            records.push_back(static_cast<SDMemo*>(memo)->toCellNotes());
+        states->SaveMemoData(records);
     }
     reopen();
     const std::string text = newStates()->getMemoData();

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"

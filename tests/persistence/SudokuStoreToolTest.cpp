@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"

@@ -7,7 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
 #include "engine/data/String.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "PlaySceneTestSupport.h"
 #include "engine/render/Label.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDPlayScene.h"
 #include "puzzle/SudokuGrid.h"
 #include "scenes/SDGameOverScene.h"

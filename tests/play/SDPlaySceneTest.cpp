@@ -14,7 +14,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "puzzle/SudokuGrid.h"
 #include "scenes/SDGameOverScene.h"
 #include "scenes/SDSelectScene.h"

@@ -1,10 +1,11 @@
 #pragma once
 
 // Helpers shared by the technique tests: pencil-mark positions written by
-// hand on an empty board, steps in readable form, the shared puzzle files.
+// hand on an empty board, steps in readable form, the puzzle files of the test data.
 
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -51,13 +52,15 @@ inline std::set<std::string> names(const std::vector<TechniqueStep::Mark>& marks
     return result;
 }
 
-// The lines of a file under the shared puzzle folder.
+// The lines of a file in tests/data/puzzles; a missing or empty one fails the test.
 inline std::vector<std::string> sharedLines(const std::string& name)
 {
-    std::ifstream in(std::string(SHARED_PUZZLES_DIR) + "/" + name);
+    std::ifstream in(std::string(PUZZLE_DATA_DIR) + "/" + name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    if (lines.empty())
+        ADD_FAILURE() << "no lines in the test fixture " << PUZZLE_DATA_DIR << "/" << name;
     return lines;
 }
 

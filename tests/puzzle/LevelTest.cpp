@@ -14,6 +14,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameStates.h"
+#include "persistence/StoredLevelProgress.h"
 #include "puzzle/DataHelper.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/SolutionCounter.h"
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
+        LevelProgress::install(&progress_);
         engine::FileUtils::instance().setResourceDirectory(resources_.path());
         writeFile("LEVEL_MEDIUM.txt", {lineOf(0, 0), lineOf(0, 1), lineOf(0, 2)});
         writeFile("LEVEL_HARD.txt", {lineOf(1, 0), lineOf(1, 1), lineOf(1, 2)});
@@ -51,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        LevelProgress::install(nullptr);
         engine::Log::setSink({});
         engine::FileUtils::instance().setResourceDirectory("");
         StoreTest::TearDown();
@@ -92,6 +95,7 @@ protected:
     engine::AutoreleasePool pool_;
     TempDirectory resources_;
     engine::RefPtr<GameStates> states_ = engine::autoreleased(new GameStates());
+    StoredLevelProgress progress_{*states_};
 };
 
 bool isGeneratedPuzzle(const std::string& text)

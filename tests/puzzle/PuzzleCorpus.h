@@ -1,11 +1,12 @@
 #pragma once
 
-// Boards for the puzzle engine's tests: the shared puzzle files and boards
+// Boards for the puzzle engine's tests: the public puzzle files in tests/data and boards
 // derived from them with a fixed-seed generator, so every run sees the same
 // corpus.
 
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -31,16 +32,19 @@ inline std::string text(const SudokuGrid& grid)
     return out;
 }
 
-// Up to `limit` boards of a file in the shared puzzle folder, every `step`-th
-// line starting with the first.
+// Up to `limit` boards of a file in tests/data/puzzles, every `step`-th line
+// starting with the first. A missing or empty file fails the test: a
+// comparison over no boards would pass without testing anything.
 inline std::vector<SudokuGrid> load(const std::string& name, std::size_t limit = 100000, std::size_t step = 1)
 {
     std::vector<SudokuGrid> boards;
-    std::ifstream in(std::string(SHARED_PUZZLES_DIR) + "/" + name);
+    std::ifstream in(std::string(PUZZLE_DATA_DIR) + "/" + name);
     std::string line;
     for (std::size_t index = 0; std::getline(in, line) && boards.size() < limit; ++index)
         if (line.size() >= 81 && index % step == 0)
             boards.push_back(parse(line));
+    if (boards.empty())
+        ADD_FAILURE() << "no boards in the test fixture " << PUZZLE_DATA_DIR << "/" << name;
     return boards;
 }
 
@@ -53,12 +57,14 @@ inline std::vector<SudokuGrid> loadLevel(const std::string& name, std::size_t li
     for (std::size_t index = 0; std::getline(in, line) && boards.size() < limit; ++index)
         if (line.size() >= 81 && index % step == 0)
             boards.push_back(parse(line));
+    if (boards.empty())
+        ADD_FAILURE() << "no boards in the level file " << GAME_ASSET_DIR << "/" << name;
     return boards;
 }
 
 inline constexpr const char* kLevelFiles[] = { "LEVEL_MEDIUM.txt", "LEVEL_HARD.txt", "LEVEL_HARDEST.txt" };
 
-// The boards on the given lines (0-based) of a file in the shared folder.
+// The boards on the given lines (0-based) of a file in tests/data/puzzles.
 inline std::vector<SudokuGrid> loadLines(const std::string& name, const std::vector<std::size_t>& lines)
 {
     const std::vector<SudokuGrid> all = load(name);

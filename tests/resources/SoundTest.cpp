@@ -189,9 +189,8 @@ TEST_F(SoundTest, MissingNamesLogAndPlayNothing)
     EXPECT_NE(sound.playBtnClickSound(), 0u);
 }
 
-TEST_F(SoundTest, WithoutARunningApplicationTheOptionReadsOff)
+TEST_F(SoundTest, WithoutAnOptionToFollowItStaysSilent)
 {
-    ASSERT_EQ(GameApp::sharedGameApp(), nullptr);
     sound_ = engine::autoreleased(new Sound());
     EXPECT_EQ(audio().count(Kind::PreloadEffect), kEffects.size());
     EXPECT_EQ(sound_->playBtnClickSound(), 0u);

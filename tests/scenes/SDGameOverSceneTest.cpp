@@ -14,7 +14,7 @@
 #include "network/NetworkSettings.h"
 #include "network/RecommendLayer.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDPlayScene.h"
 #include "scenes/SDMenuScene.h"
 #include "scenes/SDSelectScene.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../play/PlaySceneTestSupport.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/input/Menu.h"
 #include "network/RecommendLayer.h"
 #include "persistence/GameStates.h"

@@ -8,7 +8,7 @@
 #include "engine/input/Menu.h"
 #include "network/RecommendLayer.h"
 #include "persistence/GameStates.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 #include "play/SDPlayScene.h"
 #include "scenes/SDConfirmScene.h"
 #include "scenes/SDMenuScene.h"

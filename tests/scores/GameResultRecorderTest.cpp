@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LaunchedAppTest.h"
-#include "play/Config.h"
+#include "persistence/Config.h"
 
 namespace {
 

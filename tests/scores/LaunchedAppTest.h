@@ -18,6 +18,7 @@
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SplashScene.h"
 
 // A launched application over a fresh data folder and the built assets.
 class LaunchedAppTest : public ::testing::Test {
@@ -93,7 +94,7 @@ private:
 
     void launch()
     {
-        app_ = std::make_unique<GameApp>(makeHost());
+        app_ = std::make_unique<GameApp>(makeHost(), &SplashScene::scene);
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
         driver_.step();
     }

@@ -5,7 +5,7 @@
 
 #include "LaunchedAppTest.h"
 #include "engine/data/String.h"
-#include "scores/GameMode.h"
+#include "puzzle/GameMode.h"
 #include "scores/ScoreText.h"
 
 namespace {

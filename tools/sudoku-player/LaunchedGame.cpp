@@ -6,6 +6,7 @@
 #include "network/RecommendLayer.h"
 #include "persistence/GameDataMananger.h"
 #include "resources/ResourceManager.h"
+#include "scenes/SplashScene.h"
 
 LaunchedGame::LaunchedGame(const std::string& dataDir)
 {
@@ -25,7 +26,7 @@ LaunchedGame::~LaunchedGame()
 
 bool LaunchedGame::launch()
 {
-    app_ = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"));
+    app_ = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
     if (!app_->applicationDidFinishLaunching())
         return false;
     driver_.step();

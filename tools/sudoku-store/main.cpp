@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"

@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "persistence/GameStates.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
 #include "puzzle/PuzzleText.h"

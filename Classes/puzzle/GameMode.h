@@ -2,7 +2,11 @@
 
 #include <optional>
 
-#include "persistence/GameStates.h"
+// The four difficulties as the store keeps them (mode numbers).
+inline constexpr int MODENO_EASY = 360;
+inline constexpr int MODENO_MEDIUM = 600;
+inline constexpr int MODENO_HARD = 860;
+inline constexpr int MODENO_EXPERT = 1000;
 
 // Difficulty index of the score lists and the host's leaderboard; based on
 // int so that an index outside the four stays a valid value.

@@ -1,4 +1,4 @@
-#include "play/Config.h"
+#include "persistence/Config.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/SplashScene.h"
+#include "scenes/SplashScene.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

@@ -1,0 +1,123 @@
+#include "scores/ScoreList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/data/Array.h"
+#include "engine/data/String.h"
+#include "persistence/GameStates.h"
+#include "scores/ScoreInfoItem.h"
+#include "scores/ScoreText.h"
+
+namespace {
+
+constexpr std::size_t kScoreListLength = 10;
+
+// Where one difficulty keeps its best score and its local score list.
+struct ScoreSlot {
+    int (GameStates::*getBest)();
+    void (GameStates::*setBest)(int);
+    std::string (GameStates::*getList)();
+    void (GameStates::*setList)(std::string);
+};
+
+const ScoreSlot* scoreSlot(GameMode mode)
+{
+    static const ScoreSlot slots[] = {
+        {&GameStates::getbestScoreEasy, &GameStates::setbestScoreEasy, &GameStates::getScoreListEasy,
+            &GameStates::setScoreListEasy},
+        {&GameStates::getbestScoreMedium, &GameStates::setbestScoreMedium, &GameStates::getScoreListMedium,
+            &GameStates::setScoreListMedium},
+        {&GameStates::getbestScoreHard, &GameStates::setbestScoreHard, &GameStates::getScoreListHard,
+            &GameStates::setScoreListHard},
+        {&GameStates::getbestScoreExpert, &GameStates::setbestScoreExpert, &GameStates::getScoreListExpert,
+            &GameStates::setScoreListExpert},
+    };
+    return mode >= GAMEMODE_EASY && mode <= GAMEMODE_EXPERT ? &slots[mode] : nullptr;
+}
+
+// Like atoi on the score field, but bounded: a number too large for an int
+// holds the largest, a negative one 0, and no number at all 0.
+int scoreField(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && std::isspace(static_cast<unsigned char>(*first)))
+        ++first;
+    if (first != last && *first == '+')
+        ++first;
+    long long score = 0;
+    const auto [end, error] = std::from_chars(first, last, score);
+    if (error == std::errc::result_out_of_range)
+        score = *first == '-' ? 0 : std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp<long long>(score, 0, std::numeric_limits<int>::max()));
+}
+
+// "score,name" entries separated by "#"; entries without both fields are dropped.
+engine::Array* parseScoreList(const std::string& text)
+{
+    engine::Array* items = engine::Array::create();
+    std::vector<std::string> entries;
+    split(text, entries, "#");
+    for (const std::string& entry : entries) {
+        std::vector<std::string> fields;
+        split(entry, fields, ",");
+        if (fields.size() >= 2)
+            items->add(ScoreInfoItem::create(scoreField(fields[0]), fields[1]));
+    }
+    return items;
+}
+
+// Before the first lower score, so an equal score goes after the ones there.
+void insertScore(engine::Array& items, ScoreInfoItem* item)
+{
+    std::size_t index = 0;
+    while (index < items.count() && static_cast<ScoreInfoItem*>(items.objectAt(index))->getScore() >= item->getScore())
+        ++index;
+    items.insert(item, index);
+}
+
+std::string scoreListText(const engine::Array& items)
+{
+    std::string text;
+    for (engine::Ref* object : items) {
+        const auto* item = static_cast<ScoreInfoItem*>(object);
+        if (!text.empty())
+            text += "#";
+        text += std::to_string(item->getScore()) + "," + item->getName();
+    }
+    return text;
+}
+
+} // namespace
+
+void ScoreList::save(GameStates& record, int score, GameMode mode, engine::String* name)
+{
+    const std::string safeName
+        = m_replace(m_replace(name != nullptr ? name->getText() : "", ",", "_", -1), "#", "_", -1);
+    const ScoreSlot* slot = scoreSlot(mode);
+    std::string listText;
+    if (slot != nullptr) {
+        if ((record.*slot->getBest)() < score)
+            (record.*slot->setBest)(score);
+        listText = (record.*slot->getList)();
+    }
+    engine::Array* items = parseScoreList(listText);
+    insertScore(*items, ScoreInfoItem::create(score, safeName));
+    while (items->count() > kScoreListLength)
+        items->removeAt(kScoreListLength);
+    if (slot != nullptr)
+        (record.*slot->setList)(scoreListText(*items));
+    record.setLastSubmitName(safeName);
+}
+
+int ScoreList::bestScore(GameStates& record, GameMode mode)
+{
+    const ScoreSlot* slot = scoreSlot(mode);
+    return slot != nullptr ? (record.*slot->getBest)() : 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "puzzle/GameMode.h"
+
+class GameStates;
+
+namespace engine {
+class String;
+}
+
+// The local score lists, one per difficulty in the game record: "score,name"
+// entries joined by "#", the ten best, highest first.
+class ScoreList {
+public:
+    // Adds a finished game to the list of mode and raises the stored best
+    // score when score beats it. "," and "#" in the name become "_"; a null
+    // name counts as empty. An index outside the four adds to no list.
+    static void save(GameStates& record, int score, GameMode mode, engine::String* name);
+    // The stored best score of mode; 0 for an index outside the four.
+    static int bestScore(GameStates& record, GameMode mode);
+};
