@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 // The keys of a computer keyboard that reach the game by name; the back and
@@ -19,7 +22,12 @@ enum class Key {
     Up,
     Down,
     N,
-    H
+    H,
+    Escape,
+    Backspace,
+    Delete,
+    Return,
+    Tab
 };
 
 // 1..9 for the digit keys, 0 for any other.
@@ -31,5 +39,22 @@ constexpr int digitOf(Key key)
 
 // The key of a digit from 1 to 9.
 constexpr Key digitKey(int digit) { return static_cast<Key>(digit); }
+
+// The name scripts and logs use: "1".."9", "Left", "N", "Escape", ...
+constexpr std::string_view keyName(Key key)
+{
+    constexpr std::string_view kNames[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Left", "Right", "Up",
+        "Down", "N", "H", "Escape", "Backspace", "Delete", "Return", "Tab"};
+    return kNames[static_cast<int>(key) - 1];
+}
+
+constexpr std::optional<Key> keyNamed(std::string_view name)
+{
+    for (int value = static_cast<int>(Key::Digit1); value <= static_cast<int>(Key::Tab); ++value) {
+        if (keyName(static_cast<Key>(value)) == name)
+            return static_cast<Key>(value);
+    }
+    return std::nullopt;
+}
 
 } // namespace engine

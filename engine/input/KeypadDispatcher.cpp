@@ -59,4 +59,12 @@ void KeypadDispatcher::dispatchKey(Key key)
     dispatch([key](KeypadDelegate& delegate) { delegate.keyPressed(key); });
 }
 
+void KeypadDispatcher::dispatchKeyboardKey(Key key)
+{
+    if (key == Key::Escape || key == Key::Backspace)
+        dispatchBackKey();
+    else
+        dispatchKey(key);
+}
+
 } // namespace engine

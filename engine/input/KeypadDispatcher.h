@@ -21,6 +21,9 @@ public:
     void dispatchBackKey();
     void dispatchMenuKey();
     void dispatchKey(Key key);
+    // A press on a computer keyboard: Escape and Backspace are the back key,
+    // the other keys reach the delegates by name.
+    void dispatchKeyboardKey(Key key);
 
 private:
     template <class Call> void dispatch(Call call);

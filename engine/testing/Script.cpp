@@ -49,6 +49,18 @@ std::optional<ScriptCommand> parseLine(const std::string& text, std::string* pro
     } else if (verb == "back") {
         command.kind = ScriptCommand::Kind::Back;
         complete = true;
+    } else if (verb == "key") {
+        command.kind = ScriptCommand::Kind::Key;
+        std::string name;
+        complete = static_cast<bool>(words >> name);
+        if (complete) {
+            const std::optional<Key> key = keyNamed(name);
+            if (!key) {
+                *problem = "unknown key \"" + name + "\"";
+                return std::nullopt;
+            }
+            command.key = *key;
+        }
     } else if (verb == "quit") {
         command.kind = ScriptCommand::Kind::Quit;
         complete = true;

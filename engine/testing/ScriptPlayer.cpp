@@ -41,6 +41,9 @@ ScriptPlayer::ScriptPlayer(const Script& script)
         case ScriptCommand::Kind::Back:
             events_.push_back({t, Kind::Back, 0, {}, {}, command.line});
             break;
+        case ScriptCommand::Kind::Key:
+            events_.push_back({t, Kind::Key, 0, {}, {}, command.line, command.key});
+            break;
         case ScriptCommand::Kind::Screenshot:
             events_.push_back({t, Kind::Screenshot, 0, {}, command.file, command.line});
             break;
@@ -92,6 +95,7 @@ void ScriptPlayer::perform(const Event& event)
     case Kind::Moved: touches.touchMoved(event.touchId, event.location); break;
     case Kind::Ended: touches.touchEnded(event.touchId, event.location); break;
     case Kind::Back: director.getKeypadDispatcher().dispatchBackKey(); break;
+    case Kind::Key: director.getKeypadDispatcher().dispatchKeyboardKey(event.key); break;
     case Kind::Quit: director.end(); break;
     case Kind::Screenshot:
         if (!Platform::current().savePng(director.getCanvas().snapshot(), event.file)) {

@@ -22,7 +22,7 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
 
 private:
-    enum class Kind { Began, Moved, Ended, Back, Screenshot, Quit };
+    enum class Kind { Began, Moved, Ended, Back, Key, Screenshot, Quit };
     struct Event {
         double at;
         Kind kind;
@@ -30,6 +30,7 @@ private:
         Point location;
         std::string file;
         int line;
+        engine::Key key = engine::Key::Escape;
     };
 
     explicit ScriptPlayer(const Script& script);

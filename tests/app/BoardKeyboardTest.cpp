@@ -7,6 +7,7 @@
 
 #include "../play/PlaySceneTestSupport.h"
 #include "engine/input/Key.h"
+#include "engine/testing/Script.h"
 #include "engine/scene/Director.h"
 #include "persistence/GameStates.h"
 #include "play/SDPlayScene.h"
@@ -49,6 +50,14 @@ protected:
         driver_.pressKey(key);
         driver_.step();
     }
+    // The same press as a script's line.
+    void pressByScript(Key key)
+    {
+        engine::ScriptError error;
+        const auto script = engine::Script::parse("0 key " + std::string(engine::keyName(key)) + "\n", &error);
+        ASSERT_TRUE(script) << error.describe();
+        EXPECT_TRUE(driver_.runScript(*script));
+    }
 
     BoardKeyboard keyboard_;
 };
@@ -81,6 +90,7 @@ TEST_F(BoardKeyboardTest, ArrowsSelectTheNeighbouringCellStartingFromTheCentre)
 
 TEST_F(BoardKeyboardTest, DigitPenAndMagnifierKeysPlayExactlyAsTheirButtons)
 {
+    enum class Way { Taps, Keys, ScriptLines };
     struct Outcome {
         SudokuGrid board;
         int hints;
@@ -89,20 +99,17 @@ TEST_F(BoardKeyboardTest, DigitPenAndMagnifierKeysPlayExactlyAsTheirButtons)
         int mistakes;
         std::vector<std::string> effects;
     };
-    const auto play = [this](bool withKeys) {
+    const auto play = [this](Way way) {
         startNewGame();
-        const auto digit = [&](int value) {
-            if (withKeys)
-                press(engine::digitKey(value));
-            else
-                tapKey(buttonKey(value));
-        };
-        const auto tool = [&](Key key, const char* button) {
-            if (withKeys)
+        const auto tool = [&](Key key, const std::string& button) {
+            if (way == Way::Keys)
                 press(key);
+            else if (way == Way::ScriptLines)
+                pressByScript(key);
             else
                 tapKey(button);
         };
+        const auto digit = [&](int value) { tool(engine::digitKey(value), buttonKey(value)); };
         const SudokuGrid puzzle = shownBoard();
         const SudokuGrid solution = solved(puzzle);
         const auto empty = emptyCells(puzzle);
@@ -128,18 +135,21 @@ TEST_F(BoardKeyboardTest, DigitPenAndMagnifierKeysPlayExactlyAsTheirButtons)
             config().mistakeCount, std::vector<std::string>(all.begin() + before, all.end())};
     };
 
-    const Outcome tapped = play(false);
-    const Outcome keyed = play(true);
+    const Outcome tapped = play(Way::Taps);
+    const Outcome keyed = play(Way::Keys);
+    const Outcome scripted = play(Way::ScriptLines);
 
     EXPECT_EQ(tapped.hints, 2) << "the run asked one hint";
     EXPECT_EQ(tapped.mistakes, 1);
     EXPECT_NE(tapped.notes, "#");
-    EXPECT_EQ(keyed.board, tapped.board);
-    EXPECT_EQ(keyed.hints, tapped.hints);
-    EXPECT_EQ(keyed.fillMode, tapped.fillMode);
-    EXPECT_EQ(keyed.notes, tapped.notes);
-    EXPECT_EQ(keyed.mistakes, tapped.mistakes);
-    EXPECT_EQ(keyed.effects, tapped.effects);
+    for (const Outcome* other : {&keyed, &scripted}) {
+        EXPECT_EQ(other->board, tapped.board);
+        EXPECT_EQ(other->hints, tapped.hints);
+        EXPECT_EQ(other->fillMode, tapped.fillMode);
+        EXPECT_EQ(other->notes, tapped.notes);
+        EXPECT_EQ(other->mistakes, tapped.mistakes);
+        EXPECT_EQ(other->effects, tapped.effects);
+    }
 }
 
 TEST_F(BoardKeyboardTest, TheKeyOfADigitWhoseButtonFlewAwayDoesNothing)

@@ -54,12 +54,30 @@ TEST(ScriptTest, MalformedLineIsAnErrorNamingIt)
         {"1 swipe 1 2 3 x\n", 1},
         {"1 screenshot\n", 1},
         {"2\n", 1},
+        {"0 back\n1 key F1\n", 2},
+        {"1 key n\n", 1},
+        {"1 key\n", 1},
+        {"1 key N H\n", 1},
     };
     for (const Case& c : cases) {
         ScriptError error;
         EXPECT_FALSE(Script::parse(c.text, &error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_NE(error.describe().find("line " + std::to_string(c.line)), std::string::npos);
+    }
+}
+
+TEST(ScriptTest, NamesEveryKeyboardKey)
+{
+    for (int value = static_cast<int>(Key::Digit1); value <= static_cast<int>(Key::Tab); ++value) {
+        const Key key = static_cast<Key>(value);
+        const std::string line = "1 key " + std::string(keyName(key)) + "\n";
+        ScriptError error;
+        auto script = Script::parse(line, &error);
+        ASSERT_TRUE(script) << line << error.describe();
+        ASSERT_EQ(script->commands().size(), 1u);
+        EXPECT_EQ(script->commands()[0].kind, ScriptCommand::Kind::Key);
+        EXPECT_EQ(script->commands()[0].key, key) << line;
     }
 }
 
@@ -75,8 +93,10 @@ public:
     }
     void pressed(Ref*) { ++presses; }
     void keyBackClicked() override { ++backs; }
+    void keyPressed(Key key) override { keys.emplace_back(keyName(key)); }
     int presses = 0;
     int backs = 0;
+    std::vector<std::string> keys;
 };
 
 } // namespace
@@ -99,12 +119,14 @@ TEST(ScriptTest, ReplaysThroughTheRealInputPath)
     std::filesystem::remove(shot);
     ScriptError error;
     auto script = Script::parse("0.1 tap 240 400\n0.2 tap 10 10\n0.3 swipe 200 380 260 420\n0.6 back\n"
-                                "0.7 screenshot " + shot + "\n0.8 quit\n",
+                                "0.62 key 7\n0.62 key Escape\n0.64 key Backspace\n0.66 key Delete\n"
+                                "0.66 key Left\n0.7 screenshot " + shot + "\n0.8 quit\n",
                                 &error);
     ASSERT_TRUE(script) << error.describe();
     EXPECT_TRUE(driver.runScript(*script));
     EXPECT_EQ(layer->presses, 2) << "the tap and the swipe that ends on the item";
-    EXPECT_EQ(layer->backs, 1);
+    EXPECT_EQ(layer->backs, 3) << "the back command, Escape and Backspace";
+    EXPECT_EQ(layer->keys, (std::vector<std::string>{"7", "Delete", "Left"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(Director::instance().hasEnded());
 }

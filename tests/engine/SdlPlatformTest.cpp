@@ -51,33 +51,11 @@ private:
     }
 };
 
-std::string nameOf(Key key)
-{
-    if (digitOf(key) != 0)
-        return std::to_string(digitOf(key));
-    switch (key) {
-    case Key::Left:
-        return "left";
-    case Key::Right:
-        return "right";
-    case Key::Up:
-        return "up";
-    case Key::Down:
-        return "down";
-    case Key::N:
-        return "N";
-    case Key::H:
-        return "H";
-    default:
-        return "?";
-    }
-}
-
 class KeyRecorder final : public KeypadDelegate {
 public:
     void keyBackClicked() override { keys.push_back("back"); }
     void keyMenuClicked() override { keys.push_back("menu"); }
-    void keyPressed(Key key) override { keys.push_back(nameOf(key)); }
+    void keyPressed(Key key) override { keys.emplace_back(keyName(key)); }
 
     std::vector<std::string> keys;
 };
@@ -280,12 +258,13 @@ TEST_F(SdlPlatformTest, BackKeysAreDispatchedOncePerPress)
     pushKey(SDLK_AC_BACK);
     pushKey(SDLK_MENU);
     pushKey(SDLK_a);
+    pushKey(SDLK_ESCAPE, SDL_KEYDOWN, 0, SDL_SCANCODE_ESCAPE, KMOD_LCTRL); // a shortcut
     platform_.pumpEvents(app);
 
     EXPECT_EQ(recorder.keys, (std::vector<std::string>{"back", "back", "back", "menu"}));
 }
 
-TEST_F(SdlPlatformTest, DigitsArrowsNAndHAreNamedKeys)
+TEST_F(SdlPlatformTest, DigitsArrowsLettersAndEditingKeysAreNamedKeys)
 {
     LifecycleApp app;
     openSmallWindow(app);
@@ -304,13 +283,18 @@ TEST_F(SdlPlatformTest, DigitsArrowsNAndHAreNamedKeys)
         {SDLK_KP_5, 0, SDL_SCANCODE_KP_5, KMOD_NUM, "5"},
         {SDLK_AMPERSAND, 0, SDL_SCANCODE_1, KMOD_NONE, "1"}, // AZERTY's top row
         {SDLK_0, 0, SDL_SCANCODE_0, KMOD_NONE, nullptr},
-        {SDLK_LEFT, 0, SDL_SCANCODE_LEFT, KMOD_NONE, "left"},
-        {SDLK_RIGHT, 0, SDL_SCANCODE_RIGHT, KMOD_NONE, "right"},
-        {SDLK_UP, 0, SDL_SCANCODE_UP, KMOD_NONE, "up"},
-        {SDLK_DOWN, 1, SDL_SCANCODE_DOWN, KMOD_NONE, "down"}, // held arrows repeat
+        {SDLK_LEFT, 0, SDL_SCANCODE_LEFT, KMOD_NONE, "Left"},
+        {SDLK_RIGHT, 0, SDL_SCANCODE_RIGHT, KMOD_NONE, "Right"},
+        {SDLK_UP, 0, SDL_SCANCODE_UP, KMOD_NONE, "Up"},
+        {SDLK_DOWN, 1, SDL_SCANCODE_DOWN, KMOD_NONE, "Down"}, // held arrows repeat
         {SDLK_n, 0, SDL_SCANCODE_N, KMOD_LSHIFT, "N"},
         {SDLK_h, 0, SDL_SCANCODE_H, KMOD_CAPS, "H"},
         {SDLK_n, 1, SDL_SCANCODE_N, KMOD_NONE, nullptr}, // held: once
+        {SDLK_DELETE, 0, SDL_SCANCODE_DELETE, KMOD_NONE, "Delete"},
+        {SDLK_RETURN, 0, SDL_SCANCODE_RETURN, KMOD_NONE, "Return"},
+        {SDLK_KP_ENTER, 0, SDL_SCANCODE_KP_ENTER, KMOD_NUM, "Return"},
+        {SDLK_TAB, 0, SDL_SCANCODE_TAB, KMOD_NONE, "Tab"},
+        {SDLK_TAB, 1, SDL_SCANCODE_TAB, KMOD_NONE, nullptr},
         {SDLK_h, 0, SDL_SCANCODE_H, KMOD_LCTRL, nullptr}, // a shortcut
         {SDLK_4, 0, SDL_SCANCODE_4, KMOD_LALT, nullptr},
         {SDLK_a, 0, SDL_SCANCODE_A, KMOD_NONE, nullptr},

@@ -255,8 +255,10 @@ protected:
         return launched;
     }
 
+    // Once the store's writer thread has written what the launch saved.
     static std::vector<std::string> dataFiles()
     {
+        GameDataMananger::flushShared();
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(jvm.dataDir))
             names.push_back(entry.path().filename().string());

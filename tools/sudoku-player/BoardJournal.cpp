@@ -1,5 +1,6 @@
 #include "BoardJournal.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +20,16 @@ void BoardJournal::write(const std::string& kind, const std::string& value)
 {
     if (file_ == nullptr)
         return;
-    std::fprintf(file_, "%s %s\n", kind.c_str(), value.c_str());
+    std::fprintf(file_, "%s %lld %s\n", kind.c_str(), static_cast<long long>(now()), value.c_str());
     // In the kernel's hands, a kill of this process loses nothing.
     std::fflush(file_);
+}
+
+std::int64_t BoardJournal::now()
+{
+    // libstdc++'s steady clock is CLOCK_MONOTONIC.
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
 std::string BoardJournal::boardText(const SudokuGrid& board)
@@ -40,12 +48,14 @@ std::vector<BoardJournal::Entry> BoardJournal::read(const std::string& path)
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Entry entry;
-        fields >> entry.kind >> entry.value;
         // A kill can cut the last line short.
         if (in.eof() && !line.empty())
             break;
+        std::istringstream fields(line);
+        Entry entry;
+        if (!(fields >> entry.kind >> entry.milliseconds))
+            continue;
+        std::getline(fields >> std::ws, entry.value);
         entries.push_back(entry);
     }
     return entries;

@@ -1,6 +1,10 @@
 #include "BoardReader.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "engine/data/String.h"
 #include "engine/input/MenuItemSprite.h"
@@ -14,6 +18,13 @@ const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six",
 
 // Within half a point: the node stands where it was put, not merely close by.
 bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
+
+// The number in a label such as " X2" or "12"; -1 when there is none.
+int numberIn(const std::string& text)
+{
+    const std::size_t first = text.find_first_of("0123456789");
+    return first == std::string::npos ? -1 : std::atoi(text.c_str() + first);
+}
 
 } // namespace
 
@@ -116,4 +127,61 @@ std::vector<int> BoardReader::hintedDigits() const
             digits.push_back(digit);
     }
     return digits;
+}
+
+std::string BoardReader::notes() const
+{
+    std::map<int, std::string> byCell;
+    for (engine::Node* node : driver_.findAll([](engine::Node* node) {
+             return dynamic_cast<engine::Label*>(node) != nullptr && engine::TestDriver::isShown(node);
+         })) {
+        const engine::Point at = node->getPosition();
+        const int row = static_cast<int>(std::lround((671 - at.y) / 49));
+        const int col = static_cast<int>(std::lround((at.x - 43) / 49));
+        const std::string& text = static_cast<engine::Label*>(node)->getString();
+        // The "+N" of a score gain floats over the cells too.
+        if (row < 0 || row > 8 || col < 0 || col > 8 || !near(at, notePosition(row, col))
+            || text.find_first_not_of("123456789\n") != std::string::npos)
+            continue;
+        std::string digits;
+        for (const char c : text) {
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                digits += c;
+        }
+        if (!digits.empty())
+            byCell[row * 9 + col] = digits;
+    }
+    std::string text;
+    for (const auto& [cell, digits] : byCell)
+        text += (text.empty() ? "" : ",") + std::to_string(cell / 9) + std::to_string(cell % 9) + ":" + digits;
+    return text.empty() ? "-" : text;
+}
+
+int BoardReader::mistakes() const
+{
+    const std::string count = textOf("playscene_kuloucount_label");
+    return count != "<none>" ? numberIn(count) : static_cast<int>(shownCount("play_scene_kuloutou"));
+}
+
+int BoardReader::hintsLeft() const { return numberIn(textOf("playscene_hinttimes_label")); }
+
+int BoardReader::clockSeconds() const
+{
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    const std::string shown = textOf("playscene_time_label");
+    if (std::sscanf(shown.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) != 3)
+        return -1;
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+std::string BoardReader::goneButtons() const
+{
+    std::string digits;
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (!digitButtonReady(digit))
+            digits += static_cast<char>('0' + digit);
+    }
+    return digits.empty() ? "-" : digits;
 }

@@ -40,6 +40,17 @@ public:
     bool buttonInFlight() const;
     // The digits whose buttons wear the hint's image.
     std::vector<int> hintedDigits() const;
+    // Every cell's notes as "<row><col>:<digits>", joined by ",", in cell
+    // order; "-" when no cell has any.
+    std::string notes() const;
+    // The skull heads, or the count beside the skull past three.
+    int mistakes() const;
+    // The number on the hint counter, -1 when none is shown.
+    int hintsLeft() const;
+    // The clock in seconds, -1 when it is not shown.
+    int clockSeconds() const;
+    // The digits whose buttons are gone or on their way ("-" for none).
+    std::string goneButtons() const;
 
 private:
     engine::MenuItemSprite* shownButton(int digit) const;

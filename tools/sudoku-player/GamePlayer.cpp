@@ -30,14 +30,6 @@ constexpr engine::Point kGameOverScore{292, 500};
 constexpr engine::Point kGameOverBestScore{292, 464};
 constexpr engine::Point kGameOverStreak{292, 432};
 
-int placedCount(const SudokuGrid& board, int digit)
-{
-    int placed = 0;
-    for (const auto& row : board.cells)
-        placed += static_cast<int>(std::count(std::begin(row), std::end(row), digit));
-    return placed;
-}
-
 std::string noteText(const std::vector<int>& digits)
 {
     std::string text;
@@ -180,7 +172,22 @@ bool GamePlayer::startGame(int mode)
     return true;
 }
 
-void GamePlayer::seeBoard() { journal_.write("board", BoardJournal::boardText(reader_.board())); }
+PlayState GamePlayer::expectedState(const std::pair<int, int>* refusedCell) const
+{
+    PlayState state = PlayState::shown(reader_, game_.states());
+    if (refusedCell != nullptr)
+        state.board.cells[refusedCell->first][refusedCell->second] = 0;
+    // A completed digit's button may still be on its way.
+    state.hidden = PlayState::completedDigits(state.board, start_);
+    return state;
+}
+
+void GamePlayer::tapOnBoard(engine::Point at, const std::string& target, const std::pair<int, int>* refusedCell)
+{
+    journal_.write("tap", target);
+    game_.tap(at);
+    journal_.write("input", expectedState(refusedCell).text());
+}
 
 bool GamePlayer::select(int row, int col)
 {
@@ -190,7 +197,7 @@ bool GamePlayer::select(int row, int col)
         game_.advance(0.1);
     // A cell taken edge-on by a green flip cannot be touched for a moment.
     for (int attempt = 0; attempt < 40; ++attempt) {
-        game_.tap(BoardReader::cellCentre(row, col));
+        tapOnBoard(BoardReader::cellCentre(row, col), "cell " + std::to_string(row) + "," + std::to_string(col));
         if (game_.states().getSelectRow() == row && game_.states().getSelectCol() == col)
             return true;
         game_.advance(0.1);
@@ -200,10 +207,9 @@ bool GamePlayer::select(int row, int col)
 
 bool GamePlayer::enterRight(int row, int col, int digit)
 {
-    seeBoard();
     if (!select(row, col))
         return false;
-    game_.tapKey(BoardReader::buttonKey(digit));
+    tapOnBoard(BoardReader::buttonKey(digit));
     const SudokuGrid board = reader_.board();
     shownScore_ = reader_.textOf("playscene_score_label");
     checkFlyingButton(board, digit);
@@ -213,7 +219,7 @@ bool GamePlayer::enterRight(int row, int col, int digit)
 
 void GamePlayer::checkFlyingButton(const SudokuGrid& board, int digit)
 {
-    if (placedCount(board, digit) < 9)
+    if (PlayState::placedCount(board, digit) < 9)
         return;
     // A slow start: 45 points up in 1.5 s or more.
     game_.advance(0.1);
@@ -222,10 +228,10 @@ void GamePlayer::checkFlyingButton(const SudokuGrid& board, int digit)
 
 bool GamePlayer::enterWrong(int row, int col, int digit, int mistakes)
 {
-    seeBoard();
     if (!select(row, col))
         return false;
-    game_.tapKey(BoardReader::buttonKey(digit));
+    const std::pair<int, int> cell{row, col};
+    tapOnBoard(BoardReader::positionOf(BoardReader::buttonKey(digit)), BoardReader::buttonKey(digit), &cell);
     // The wrong digit is refused and blocks input while its effect plays.
     game_.advance(kWrongDigitBlock);
     ++tally_.mistakes;
@@ -241,10 +247,9 @@ bool GamePlayer::enterWrong(int row, int col, int digit, int mistakes)
 
 bool GamePlayer::takeHint(int row, int col, int digit, int hintsUsed)
 {
-    seeBoard();
     if (!select(row, col))
         return false;
-    game_.tapKey("playscene_btn_fangdajing");
+    tapOnBoard("playscene_btn_fangdajing");
     ++tally_.hints;
     const std::vector<int> hinted = reader_.hintedDigits();
     checks_.expect(hinted.size() == 1 && hinted.front() == digit, "the hint glows on the cell's digit");
@@ -252,8 +257,7 @@ bool GamePlayer::takeHint(int row, int col, int digit, int hintsUsed)
         reader_.textOf("playscene_hinttimes_label"), "X" + std::to_string(kHintsPerGame - hintsUsed), "the hints left");
     if (hinted.size() != 1)
         return false;
-    seeBoard();
-    game_.tapKey(BoardReader::buttonKey(hinted.front()));
+    tapOnBoard(BoardReader::buttonKey(hinted.front()));
     const SudokuGrid board = reader_.board();
     shownScore_ = reader_.textOf("playscene_score_label");
     checkFlyingButton(board, digit);
@@ -273,24 +277,25 @@ bool GamePlayer::writeNotes(int row, int col)
     digits.resize(std::min<std::size_t>(digits.size(), draw(1, 4)));
     if (digits.empty())
         return true;
-    seeBoard();
-    game_.tapKey("playscene_btn_yumaobi");
+    tapOnBoard("playscene_btn_yumaobi");
     if (!select(row, col))
         return false;
     for (const int digit : digits)
-        game_.tapKey(BoardReader::buttonKey(digit));
+        tapOnBoard(BoardReader::buttonKey(digit));
     notedCells_.insert({row, col});
     std::sort(digits.begin(), digits.end());
     checks_.expectEqual(reader_.textAt(BoardReader::notePosition(row, col)), noteText(digits), "the notes of a cell");
-    game_.tapKey("playscene_btn_yumaobi");
+    tapOnBoard("playscene_btn_yumaobi");
     return checks_.expect(game_.states().getIsFillMode(), "the pen goes back to digits");
 }
 
-bool GamePlayer::leaveGame(const SudokuGrid& board)
+bool GamePlayer::leaveGame()
 {
-    const std::string score = reader_.textOf("playscene_score_label");
-    journal_.write("left", BoardJournal::boardText(board));
+    // Read first: the board goes with the tap.
+    const PlayState left = expectedState();
+    journal_.write("tap", "playscene_btn_back");
     game_.tapKey("playscene_btn_back");
+    journal_.write("input", left.text());
     game_.advance(0.1);
     if (!checks_.expect(game_.showing<SDSelectScene>() != nullptr, "the back arrow leaves the board"))
         return false;
@@ -309,10 +314,10 @@ bool GamePlayer::leaveGame(const SudokuGrid& board)
         game_.tapKey("menuscene_playbtn");
         game_.advance(0.1);
     }
-    return continueGame(board, score);
+    return continueGame(left);
 }
 
-bool GamePlayer::continueGame(const SudokuGrid& left, const std::string& score)
+bool GamePlayer::continueGame(const PlayState& left)
 {
     if (!checks_.expect(game_.showing<SDSelectScene>() != nullptr && game_.states().getIsContinue(),
             "a left game can be continued"))
@@ -321,19 +326,17 @@ bool GamePlayer::continueGame(const SudokuGrid& left, const std::string& score)
     game_.advance(0.5);
     if (!checks_.expect(game_.showing<SDPlayScene>() != nullptr, "the continue button opens the board"))
         return false;
-    checks_.expectEqual(reader_.textOf("playscene_score_label"), score, "the continued score");
-    // A digit whose nine copies were all given never flew away.
-    for (int digit = 1; digit <= 9; ++digit) {
-        const bool completedByEntry = placedCount(left, digit) == 9 && placedCount(start_, digit) < 9;
-        checks_.expectEqual(reader_.digitButtonReady(digit), !completedByEntry,
-            "a continued game hides the button of " + std::to_string(digit) + " exactly when it was completed");
-    }
-    return checks_.expect(reader_.board() == left, "the continued board is the one left");
+    const PlayState continued = PlayState::shown(reader_, game_.states());
+    checks_.expect(std::abs(continued.clock - left.clock) <= PlayState::kClockSlack,
+        "the continued clock " + std::to_string(continued.clock) + " s is the left one, "
+            + std::to_string(left.clock) + " s");
+    return checks_.expectEqual(continued.differences(left), "", "the continued game is the one left");
 }
 
 bool GamePlayer::playBoard(int mode, bool lose)
 {
     start_ = reader_.board();
+    journal_.write("start", expectedState().text());
     const SudokuGrid& start = start_;
     const auto solution = SudokuSolver::solve(start);
     if (!checks_.expect(solution.has_value(), "the board has a solution"))
@@ -368,7 +371,7 @@ bool GamePlayer::playBoard(int mode, bool lose)
     for (int i = 0; i <= last; ++i) {
         const auto [row, col] = empty[i];
         const int digit = solution_.cells[row][col];
-        if (leaveAt[i] && !leaveGame(reader_.board()))
+        if (leaveAt[i] && !leaveGame())
             return false;
         if (notesAt[i]) {
             const auto& [noteRow, noteCol] = empty[draw(i, last)];

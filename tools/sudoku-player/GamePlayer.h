@@ -10,6 +10,7 @@
 #include "BoardReader.h"
 #include "LaunchedGame.h"
 #include "PlayTally.h"
+#include "PlayState.h"
 #include "PlayerChecks.h"
 #include "puzzle/SudokuGrid.h"
 
@@ -36,8 +37,8 @@ private:
     std::vector<PlannedGame> plan(int games);
     bool startGame(int mode);
     bool playBoard(int mode, bool lose);
-    bool leaveGame(const SudokuGrid& board);
-    bool continueGame(const SudokuGrid& left, const std::string& score);
+    bool leaveGame();
+    bool continueGame(const PlayState& left);
     void checkGameOver(int mode, const std::string& score, int mistakes);
     bool leaveGameOver(int nextMode);
     void tryLockedDifficulty();
@@ -48,7 +49,12 @@ private:
     bool enterWrong(int row, int col, int digit, int mistakes);
     bool takeHint(int row, int col, int digit, int hintsUsed);
     bool writeNotes(int row, int col);
-    void seeBoard();
+    // One tap on the board, journaled before (what it is aimed at: "cell
+    // <row>,<col>" or the button's position key) and with the game it leaves
+    // after; a refused digit's cell stays empty whatever its effect shows.
+    void tapOnBoard(engine::Point at, const std::string& target, const std::pair<int, int>* refusedCell = nullptr);
+    void tapOnBoard(const std::string& key) { tapOnBoard(BoardReader::positionOf(key), key); }
+    PlayState expectedState(const std::pair<int, int>* refusedCell = nullptr) const;
 
     int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool chance(double probability) { return std::bernoulli_distribution(probability)(random_); }

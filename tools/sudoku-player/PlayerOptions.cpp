@@ -63,8 +63,10 @@ const char* PlayerOptions::usage()
            "Plays N games of the real application offscreen, through its touch path, on a\n"
            "new data folder DIR (absent or empty; --fresh wipes it first), then checks the\n"
            "statistics, the score lists and the stored keys against what it did.\n"
-           "--journal appends every board seen before a move to FILE (flushed).\n"
+           "--journal writes each input on the board to FILE (flushed), timestamped, with\n"
+           "the game as it should be saved after it.\n"
            "--resume-check relaunches on the data of a killed run and checks that it opens\n"
-           "and that the saved game continues from a board of the journal.\n"
+           "and that the saved game continues as the journal says it was after an input\n"
+           "not older than the last one that had settled before the kill.\n"
            "Exit status: 0 all checks held, 1 a check failed, 2 bad usage or data folder.\n";
 }

@@ -10,7 +10,7 @@ struct PlayerOptions {
     unsigned seed = 1;
     // Wipe the data folder first instead of refusing a non-empty one.
     bool fresh = false;
-    // Each board seen is appended here before the move on it.
+    // Each input on the board and the game it leaves are written here.
     std::string journal;
     // Relaunch on the data left by a killed run and check it against its journal.
     bool resumeCheck = false;

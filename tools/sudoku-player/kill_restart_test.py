@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Kills the player at seeded random moments and starts the game again on
-what it left: the application must start, its store must open with what was
-played, and a saved game must continue from a board the player left."""
+"""Kills the player at seeded random moments of play and starts the game again
+on what it left: the application must start, its store must open with what
+was played, and the saved game must continue as the player's journal says it
+was after an input not older than the last one that had settled before the
+kill."""
 
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -29,13 +32,21 @@ def journal_lines(path):
         return 0
 
 
+def note_the_kill(path):
+    """Appends the moment of the kill, on the clock the journal uses."""
+    with path.open("ab") as journal:
+        cut_short = journal.tell() > 0 and path.read_bytes()[-1:] != b"\n"
+        journal.write(b"\n" if cut_short else b"")
+        journal.write(f"killed {int(time.monotonic() * 1000)}\n".encode())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("player", help="the sudoku-player program")
     parser.add_argument("workdir", help="a folder of its own; wiped first")
     parser.add_argument("--kills", type=int, default=20)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--latest-line", type=int, default=45, help="latest kill, as a line of the journal")
+    parser.add_argument("--latest-line", type=int, default=1500, help="latest kill, as a line of the journal")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
@@ -44,15 +55,18 @@ def main():
     work.mkdir(parents=True)
     failures = 0
     continued = 0
+    in_flight = 0
+    unsaved = 0
+    checks = 0
     started = time.monotonic()
     for round_number in range(args.kills):
         round_started = time.monotonic()
         data = work / f"data-{round_number}"
         journal = work / f"journal-{round_number}.txt"
         seed = rng.randrange(1 << 31)
-        # The moment: a point of the journal (a board line is 88 bytes), then a little more.
-        target = rng.randint(1, args.latest_line * 88)
-        extra = rng.uniform(0, 0.02)
+        # The moment: a point of the journal (lines are about 110 bytes), then a little more.
+        target = rng.randint(1, args.latest_line * 110)
+        extra = rng.uniform(0, 0.05)
         player = subprocess.Popen(
             [args.player, "--data-dir", str(data), "--games", "100", "--seed", str(seed), "--journal", str(journal)],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -66,6 +80,7 @@ def main():
         player.send_signal(signal.SIGKILL)
         player.wait()
         player.stderr.close()
+        note_the_kill(journal)
         killed = time.monotonic()
         check = subprocess.run(
             [args.player, "--data-dir", str(data), "--journal", str(journal), "--resume-check"],
@@ -76,10 +91,17 @@ def main():
         if check.returncode != 0:
             print(check.stderr.strip())
             failures += 1
-        elif "continued" in check.stdout and "no saved" not in check.stdout:
+        elif "in flight" in check.stdout:
+            in_flight += 1
+        elif "continued" in check.stdout:
             continued += 1
-    print(f"kill-restart: {args.kills} kills, {continued} saved games continued, {failures} failed, "
-          f"in {time.monotonic() - started:.1f} s")
+        else:
+            unsaved += 1
+        counted = re.search(r"of (\d+) checks", check.stdout)
+        checks += int(counted.group(1)) if counted else 0
+    print(f"kill-restart: {args.kills} kills, {continued} saved games continued as journaled, {in_flight} "
+          f"continued after a tap in flight, {unsaved} with no saved game, {failures} failed "
+          f"({checks} checks), in {time.monotonic() - started:.1f} s")
     return 1 if failures else 0
 
 

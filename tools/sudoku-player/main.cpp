@@ -83,9 +83,18 @@ int checkResume(const PlayerOptions& options, PlayerChecks& checks)
 {
     if (options.journal.empty() || !std::filesystem::is_directory(options.dataDir))
         return refuse("--resume-check needs the --data-dir and --journal of a run");
-    const bool continued = ResumeCheck::run(options.dataDir, options.journal, checks);
-    std::printf("sudoku-player: resume check, %s: %d of %d checks failed\n",
-        continued ? "saved game continued" : "no saved game", checks.failed(), checks.count());
+    const char* outcome = "no saved game";
+    switch (ResumeCheck::run(options.dataDir, options.journal, checks)) {
+    case ResumeCheck::Outcome::NoSavedGame:
+        break;
+    case ResumeCheck::Outcome::Continued:
+        outcome = "saved game continued";
+        break;
+    case ResumeCheck::Outcome::ContinuedAfterATapInFlight:
+        outcome = "saved game continued after a tap in flight";
+        break;
+    }
+    std::printf("sudoku-player: resume check, %s: %d of %d checks failed\n", outcome, checks.failed(), checks.count());
     return checks.failed() == 0 ? 0 : 1;
 }
 

@@ -28,7 +28,7 @@ std::unique_ptr<FontFace> OffscreenPlatform::openFont(const std::string& fontNam
     return SdlFontFace::open(fontName, pixelSize);
 }
 
-void OffscreenPlatform::pressKey(Key key) { Director::instance().getKeypadDispatcher().dispatchKey(key); }
+void OffscreenPlatform::pressKey(Key key) { Director::instance().getKeypadDispatcher().dispatchKeyboardKey(key); }
 
 int OffscreenPlatform::runMainLoop(Application& application)
 {

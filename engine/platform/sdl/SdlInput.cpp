@@ -48,6 +48,17 @@ std::optional<Key> namedKey(const SDL_Keysym& keysym)
         return Key::N;
     case SDLK_h:
         return Key::H;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_TAB:
+        return Key::Tab;
     default:
         break;
     }
@@ -136,8 +147,6 @@ void SdlInput::handleKey(const SDL_Event& event)
     if (event.key.repeat != 0 && !(named && isArrow(*named)))
         return;
     switch (event.key.keysym.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
         keys.dispatchBackKey();
         break;
@@ -146,7 +155,7 @@ void SdlInput::handleKey(const SDL_Event& event)
         break;
     default:
         if (named)
-            keys.dispatchKey(*named);
+            keys.dispatchKeyboardKey(*named);
         break;
     }
 }

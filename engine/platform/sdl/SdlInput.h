@@ -12,14 +12,16 @@ namespace engine {
 class Application;
 
 // Turns SDL events into the engine's input and lifecycle calls: the left mouse
-// button is touch 0, each finger gets the smallest free id from 1, Escape,
-// Backspace and the Android back key are the back key, the menu key is the
-// menu key, the digits (top row, by position, or keypad), the arrows, N and H
-// are named keys (not with Ctrl, Alt or the logo key held; held arrows
-// repeat), closing the window ends the director, minimising and restoring
-// send the application to the background and back, and resizing sets the
-// view's frame size. Going to the background or losing the keyboard focus
-// cancels the touches that are down. Main thread only.
+// button is touch 0, each finger gets the smallest free id from 1, the
+// Android back key is the back key, the menu key is the menu key, the digits
+// (top row, by position, or keypad), the arrows, N, H, Escape, Backspace,
+// Delete, Return (or the keypad's Enter) and Tab are keyboard keys (not with
+// Ctrl, Alt or the logo key held; held arrows repeat; the keypad dispatcher
+// makes Escape and Backspace the back key), closing the window ends the
+// director, minimising and restoring send the application to the background
+// and back, and resizing sets the view's frame size. Going to the background
+// or losing the keyboard focus cancels the touches that are down. Main thread
+// only.
 class SdlInput {
 public:
     void handle(const SDL_Event& event, Application& application);
