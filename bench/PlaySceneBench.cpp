@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "BoardReader.h"
 #include "Samples.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
@@ -85,28 +86,6 @@ private:
     int nextTouch_ = 1;
 };
 
-// The digits the cells show, read from the value sprites on the board.
-SudokuGrid shownBoard(const engine::TestDriver& driver)
-{
-    SudokuGrid board;
-    for (int digit = 1; digit <= 9; ++digit) {
-        const engine::String* frame
-            = ResourceManager::defaultResourceManager()->getResourceName("play_scene_value_" + std::to_string(digit));
-        for (engine::Node* node : driver.findAll([&](engine::Node* candidate) {
-                 auto* sprite = dynamic_cast<engine::Sprite*>(candidate);
-                 return sprite != nullptr && sprite->getDisplayName() == frame->getText();
-             })) {
-            const engine::Size size = node->getContentSize();
-            const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-            const int row = static_cast<int>(std::lround((670 - centre.y) / 49));
-            const int col = static_cast<int>(std::lround((centre.x - 43) / 49));
-            if (row >= 0 && row < 9 && col >= 0 && col < 9)
-                board.cells[row][col] = digit;
-        }
-    }
-    return board;
-}
-
 bool gameOverShowing()
 {
     const engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -131,7 +110,7 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
         states->setIsContinue(false);
         driver.runScene(SDPlayScene::Scene());
         replay.frames(60); // the light sweep
-        const SudokuGrid puzzle = shownBoard(driver);
+        const SudokuGrid puzzle = BoardReader(driver).board();
         const auto solution = Sudoku(puzzle, Random()).CalulateSudoKuByOrder();
         if (!solution) {
             state.SkipWithError("the generated puzzle has no solution");

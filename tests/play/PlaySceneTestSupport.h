@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../scores/LaunchedAppTest.h"
-#include "engine/data/String.h"
+#include "BoardReader.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -15,7 +15,6 @@
 #include "engine/testing/TestDriver.h"
 #include "puzzle/CompletionSearch.h"
 #include "puzzle/SudokuGrid.h"
-#include "resources/ResourceManager.h"
 
 namespace playtest {
 
@@ -24,21 +23,11 @@ constexpr double kEndOfGameSeconds = 2.5;
 
 inline const char* const kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
-inline engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
-inline engine::Point notePosition(int row, int col) { return {43.0f + 49 * col, 671.0f - 49 * row}; }
-
-inline engine::Point positionOf(const std::string& key)
-{
-    return ResourceManager::defaultResourceManager()->getItemPosition(key);
-}
-
-inline std::string frameOf(const std::string& key)
-{
-    const engine::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
-    return name != nullptr ? name->getText() : std::string();
-}
-
-inline std::string buttonKey(int digit) { return std::string("playscene_btn_") + kDigitWords[digit - 1]; }
+inline engine::Point cellCentre(int row, int col) { return BoardReader::cellCentre(row, col); }
+inline engine::Point notePosition(int row, int col) { return BoardReader::notePosition(row, col); }
+inline engine::Point positionOf(const std::string& key) { return BoardReader::positionOf(key); }
+inline std::string frameOf(const std::string& key) { return BoardReader::frameOf(key); }
+inline std::string buttonKey(int digit) { return BoardReader::buttonKey(digit); }
 
 // Within half a point: the node stands where it was put, not merely close by.
 inline bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
@@ -107,24 +96,7 @@ protected:
         return positions;
     }
     // The digits the cells show, and the tint of each.
-    SudokuGrid shownBoard(engine::Color3B* tints = nullptr) const
-    {
-        SudokuGrid board;
-        for (int digit = 1; digit <= 9; ++digit) {
-            for (engine::Node* node : shownSprites(frameOf("play_scene_value_" + std::to_string(digit)))) {
-                const engine::Size size = node->getContentSize();
-                const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-                const int row = static_cast<int>(std::lround((670 - centre.y) / 49));
-                const int col = static_cast<int>(std::lround((centre.x - 43) / 49));
-                if (row < 0 || row > 8 || col < 0 || col > 8 || !near(centre, cellCentre(row, col)))
-                    continue;
-                board.cells[row][col] = digit;
-                if (tints != nullptr)
-                    tints[row * 9 + col] = node->getColor();
-            }
-        }
-        return board;
-    }
+    SudokuGrid shownBoard(engine::Color3B* tints = nullptr) const { return BoardReader(driver_).board(tints); }
     engine::Label* labelAt(engine::Point position) const
     {
         auto found = driver_.findAll([&](engine::Node* node) {
@@ -133,11 +105,7 @@ protected:
         });
         return found.empty() ? nullptr : static_cast<engine::Label*>(found.front());
     }
-    std::string textAt(engine::Point position) const
-    {
-        const engine::Label* label = labelAt(position);
-        return label != nullptr ? label->getString() : "<none>";
-    }
+    std::string textAt(engine::Point position) const { return BoardReader(driver_).textAt(position); }
     std::string textOf(const std::string& key) const { return textAt(positionOf(key)); }
 
     // A cell taken edge-on by a green flip cannot be touched for a moment.

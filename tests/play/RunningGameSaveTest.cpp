@@ -14,7 +14,6 @@
 namespace {
 
 using playtest::buttonKey;
-using playtest::cellCentre;
 using playtest::emptyCells;
 using playtest::levelPuzzle;
 using playtest::near;

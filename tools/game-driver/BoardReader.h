@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/testing/TestDriver.h"
 #include "puzzle/SudokuGrid.h"
@@ -29,7 +30,8 @@ public:
     // The position key of digit button n.
     static std::string buttonKey(int digit) { return "playscene_btn_" + digitWord(digit); }
 
-    SudokuGrid board() const;
+    // With tints, also the colour of each cell's digit, row by row.
+    SudokuGrid board(engine::Color3B* tints = nullptr) const;
     // "<none>" when no label is shown there.
     std::string textAt(engine::Point position) const;
     std::string textOf(const std::string& key) const { return textAt(positionOf(key)); }

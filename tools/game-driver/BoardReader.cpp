@@ -49,7 +49,7 @@ std::vector<engine::Node*> BoardReader::shownSprites(const std::string& frame) c
     });
 }
 
-SudokuGrid BoardReader::board() const
+SudokuGrid BoardReader::board(engine::Color3B* tints) const
 {
     SudokuGrid board;
     for (int digit = 1; digit <= 9; ++digit) {
@@ -62,6 +62,8 @@ SudokuGrid BoardReader::board() const
             if (row < 0 || row > 8 || col < 0 || col > 8 || !near(centre, cellCentre(row, col)))
                 continue;
             board.cells[row][col] = digit;
+            if (tints != nullptr)
+                tints[row * 9 + col] = node->getColor();
         }
     }
     return board;
