@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/render/Premultiplied.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -447,7 +448,32 @@ void Canvas::resize(int widthPixels, int heightPixels)
 {
     width_ = std::max(0, widthPixels);
     height_ = std::max(0, heightPixels);
+    viewport_ = {{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+}
+
+void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
+                        Color4B clearColor)
+{
+    if (widthPixels != width_ || heightPixels != height_)
+        resize(widthPixels, heightPixels);
+    designSize_ = designSize;
+    viewport_ = viewport.pixels;
+    const Rect whole{{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
+    if (viewport_ == whole) {
+        clear(clearColor);
+        return;
+    }
+    clear(viewport.bars);
+    const int left = roundedBound(viewport_.minX(), width_);
+    const int right = roundedBound(viewport_.maxX(), width_);
+    const int top = roundedBound(viewport_.minY(), height_);
+    const int bottom = roundedBound(viewport_.maxY(), height_);
+    const std::uint32_t inside = premultiply(clearColor);
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + std::ptrdiff_t{y} * width_;
+        std::fill(row + left, row + right, inside);
+    }
 }
 
 void Canvas::clear(Color4B color)
@@ -457,25 +483,12 @@ void Canvas::clear(Color4B color)
 
 Image Canvas::snapshot() const
 {
-    Image image;
-    image.width = width_;
-    image.height = height_;
-    image.rgba.resize(pixels_.size() * 4);
-    std::uint8_t* out = image.rgba.data();
-    for (const std::uint32_t pixel : pixels_) {
-        const unsigned alpha = pixel >> 24;
-        for (int i = 0; i < 3; ++i)
-            *out++ = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (channel(pixel, i) * 255 + alpha / 2) / alpha));
-        *out++ = static_cast<std::uint8_t>(alpha);
-    }
-    return image;
+    return straightImage(pixels_.data(), width_, height_);
 }
 
 AffineTransform Canvas::designToPixel() const
 {
-    const float scaleX = designSize_.width > 0 ? width_ / designSize_.width : 0;
-    const float scaleY = designSize_.height > 0 ? height_ / designSize_.height : 0;
-    return {scaleX, 0, 0, -scaleY, 0, static_cast<float>(height_)};
+    return viewportTransform(designSize_, viewport_);
 }
 
 void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,

@@ -2,6 +2,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include <limits>
+
 #include "engine/render/Canvas.h"
 #include "engine/render/LabelFontCache.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -72,6 +74,7 @@ void Director::mainLoop(float delta)
         ended_ = true;
         return;
     }
+    frameDrawn_ = false;
     if (!animating_ || ended_)
         return;
     drawScene(delta);
@@ -89,11 +92,41 @@ void Director::drawScene(float delta)
     if (nextScene_)
         switchToNextScene();
 
-    Canvas& canvas = getCanvas();
-    canvas.clear(Color4B{0, 0, 0, 255});
+    drawList_.clear();
     if (runningScene_)
-        runningScene_->visit(canvas, AffineTransform{});
+        runningScene_->visit(drawList_, AffineTransform{});
     ++totalFrames_;
+
+    const Size frame = view_.getFrameSize();
+    const Size design = view_.getDesignResolutionSize();
+    const Viewport viewport = view_.viewport();
+    if (!redrawNeeded_ && drawList_ == shownList_ && frame == shownFrame_ && design == shownDesign_
+        && viewport == shownViewport_)
+        return;
+    Renderer& renderer = getRenderer();
+    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height), design, viewport,
+                        Color4B{0, 0, 0, 255});
+    drawList_.replay(renderer);
+    renderer.endFrame();
+    std::swap(drawList_, shownList_);
+    shownFrame_ = frame;
+    shownDesign_ = design;
+    shownViewport_ = viewport;
+    redrawNeeded_ = false;
+    frameDrawn_ = true;
+}
+
+double Director::secondsUntilNextWork() const
+{
+    if (endRequested_ || nextScene_ || redrawNeeded_ || TextureCache::instance().hasAsyncLoads())
+        return 0;
+    if (!animating_ || ended_)
+        return std::numeric_limits<double>::infinity();
+    if (paused_)
+        return std::numeric_limits<double>::infinity();
+    if (actionManager_.hasRunningActions())
+        return 0;
+    return scheduler_.secondsUntilNextCall();
 }
 
 void Director::switchToNextScene()
@@ -110,19 +143,20 @@ void Director::switchToNextScene()
     runningScene_->onEnterTransitionDidFinish();
 }
 
-Canvas& Director::getCanvas()
+void Director::setRenderer(std::unique_ptr<Renderer> renderer)
 {
-    const Size frame = view_.getFrameSize();
-    const int width = static_cast<int>(frame.width);
-    const int height = static_cast<int>(frame.height);
-    const Size design = view_.getDesignResolutionSize();
-    if (!canvas_ || canvasDesignSize_ != design) {
-        canvas_ = std::make_unique<Canvas>(width, height, design);
-        canvasDesignSize_ = design;
-    } else if (canvas_->width() != width || canvas_->height() != height) {
-        canvas_->resize(width, height);
+    renderer_ = std::move(renderer);
+    redrawNeeded_ = true;
+}
+
+Renderer& Director::getRenderer()
+{
+    if (!renderer_) {
+        const Size frame = view_.getFrameSize();
+        renderer_ = std::make_unique<Canvas>(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                             view_.getDesignResolutionSize());
     }
-    return *canvas_;
+    return *renderer_;
 }
 
 void Director::purge()
@@ -160,7 +194,11 @@ void Director::reset()
     totalFrames_ = 0;
     totalTime_ = 0;
     view_ = View{};
-    canvas_.reset();
+    renderer_.reset();
+    drawList_.clear();
+    shownList_.clear();
+    frameDrawn_ = false;
+    redrawNeeded_ = true;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/codec/SdlFontFace.h"
 #include "engine/platform/codec/SdlImageCodec.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -130,7 +131,8 @@ int SdlPlatform::runMainLoop(Application& application)
         director.mainLoop(static_cast<float>(delta));
         if (director.hasEnded())
             break;
-        window_.present(director.getCanvas());
+        if (director.wasFrameDrawn())
+            window_.present(static_cast<Canvas&>(director.getRenderer()));
         // Hidden windows do not wait for the display either.
         if (!window_.hasVsync() || input_.isInBackground())
             waitForNextFrame(frameStart, frameInterval());
