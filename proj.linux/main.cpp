@@ -13,7 +13,6 @@
 #include "engine/platform/PlatformChoice.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
 
@@ -115,7 +114,7 @@ int main(int argc, char** argv)
         status = application.run();
         if (!options->screenshot.empty()
             && !engine::Platform::current().savePng(
-                engine::Director::instance().getRenderer().snapshot(), options->screenshot))
+                engine::Director::instance().captureFrame(), options->screenshot))
             status = status == 0 ? 1 : status;
     }
     engine::Platform::install(nullptr);

@@ -92,28 +92,52 @@ void Director::drawScene(float delta)
     if (nextScene_)
         switchToNextScene();
 
+    ++totalFrames_;
+    frameDrawn_ = drawRecorded(redrawNeeded_);
+}
+
+Image Director::captureFrame()
+{
+    drawRecorded(true);
+    return getRenderer().snapshot();
+}
+
+Image Director::captureFrame(Renderer& renderer)
+{
+    DrawList list;
+    if (runningScene_)
+        runningScene_->visit(list, AffineTransform{});
+    paint(renderer, list);
+    return renderer.snapshot();
+}
+
+void Director::paint(Renderer& renderer, const DrawList& list) const
+{
+    const Size frame = view_.getFrameSize();
+    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                        view_.getDesignResolutionSize(), view_.viewport(), Color4B{0, 0, 0, 255});
+    list.replay(renderer);
+    renderer.endFrame();
+}
+
+bool Director::drawRecorded(bool always)
+{
     drawList_.clear();
     if (runningScene_)
         runningScene_->visit(drawList_, AffineTransform{});
-    ++totalFrames_;
-
     const Size frame = view_.getFrameSize();
     const Size design = view_.getDesignResolutionSize();
     const Viewport viewport = view_.viewport();
-    if (!redrawNeeded_ && drawList_ == shownList_ && frame == shownFrame_ && design == shownDesign_
+    if (!always && drawList_ == shownList_ && frame == shownFrame_ && design == shownDesign_
         && viewport == shownViewport_)
-        return;
-    Renderer& renderer = getRenderer();
-    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height), design, viewport,
-                        Color4B{0, 0, 0, 255});
-    drawList_.replay(renderer);
-    renderer.endFrame();
+        return false;
+    paint(getRenderer(), drawList_);
     std::swap(drawList_, shownList_);
     shownFrame_ = frame;
     shownDesign_ = design;
     shownViewport_ = viewport;
     redrawNeeded_ = false;
-    frameDrawn_ = true;
+    return true;
 }
 
 double Director::secondsUntilNextWork() const

@@ -10,6 +10,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/View.h"
 
@@ -74,6 +75,13 @@ public:
     // nothing is scheduled at all (only input can change anything then).
     double secondsUntilNextWork() const;
 
+    // The running scene as it stands, drawn now (time does not move) and read
+    // back; what a screenshot saves.
+    Image captureFrame();
+    // The same through another renderer, which is left as it is otherwise;
+    // for comparing renderers on one scene.
+    Image captureFrame(Renderer& renderer);
+
     // Draws frames from now on; the director owns it. The software canvas
     // until one is given.
     void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -89,6 +97,10 @@ public:
 private:
     Director();
     void drawScene(float delta);
+    // Records the running scene and hands it to the renderer when it differs
+    // from what shows (or always). True when it drew.
+    bool drawRecorded(bool always);
+    void paint(Renderer& renderer, const DrawList& list) const;
     void switchToNextScene();
     void purge();
 

@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -94,7 +93,7 @@ void ScriptPlayer::perform(const Event& event)
     case Kind::Back: director.getKeypadDispatcher().dispatchBackKey(); break;
     case Kind::Quit: director.end(); break;
     case Kind::Screenshot:
-        if (!Platform::current().savePng(director.getRenderer().snapshot(), event.file)) {
+        if (!Platform::current().savePng(director.captureFrame(), event.file)) {
             ENGINE_LOG_ERROR("script line %d: cannot save screenshot %s", event.line, event.file.c_str());
             failures_.push_back("line " + std::to_string(event.line) + ": " + event.file);
         }
