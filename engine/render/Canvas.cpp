@@ -17,6 +17,11 @@ namespace {
 constexpr std::uint32_t kRedBlue = 0x00FF00FF;
 constexpr std::int64_t kOne = 1 << 16; // texel coordinates are 16.16 fixed point
 constexpr double kAlignmentTolerance = 1e-4;
+// Which pixels a quad covers is decided a little up and left of their centres
+// (kCoverageNudge, the same in the GL renderer), so that an edge through a
+// centre, common at fractional scales, falls on one side the same way in both
+// renderers whatever the rounding; sampling still uses the true centres.
+constexpr double kCoverageCentre = 0.5 - kCoverageNudge;
 
 // Per-pixel helpers must inline into the row loops; the compiler's heuristics
 // at -O2 do not always agree.
@@ -198,19 +203,19 @@ void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
     if (pixelToUnit.b == 0 && pixelToUnit.c == 0) {
         // Unturned: one span for every row.
         int begin = x0, end = x1, top = y0, bottom = y1;
-        if (!clipSpan(pixelToUnit.x(0.5, 0), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(0, 0.5), pixelToUnit.d, top, bottom))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, 0), pixelToUnit.a, begin, end) ||
+            !clipSpan(pixelToUnit.y(0, kCoverageCentre), pixelToUnit.d, top, bottom))
             return;
         for (int y = top; y < bottom; ++y)
             row(y, begin, end);
         return;
     }
     for (int y = y0; y < y1; ++y) {
-        const double centreY = y + 0.5;
+        const double centreY = y + kCoverageCentre;
         int begin = x0;
         int end = x1;
-        if (!clipSpan(pixelToUnit.x(0.5, centreY), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(0.5, centreY), pixelToUnit.b, begin, end))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, centreY), pixelToUnit.a, begin, end) ||
+            !clipSpan(pixelToUnit.y(kCoverageCentre, centreY), pixelToUnit.b, begin, end))
             continue;
         row(y, begin, end);
     }

@@ -8,6 +8,11 @@ namespace engine {
 
 class Texture2D;
 
+// Pixels whose centre an edge passes exactly through are decided as if the
+// geometry lay this far right and down (in frame pixels), by both renderers.
+// A power of two that GL rasterisers with 8 bits of sub-pixel precision keep.
+inline constexpr double kCoverageNudge = 1.0 / 128;
+
 // Normal: premultiplied source-over. Additive: the (alpha-weighted) source
 // colour is added to what is there, saturating; alpha still composes as
 // source-over so the frame stays a valid premultiplied picture.

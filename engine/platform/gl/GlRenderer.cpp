@@ -148,6 +148,29 @@ void premultipliedTint(Color4B tint, std::uint8_t (&out)[4])
 
 } // namespace
 
+void GlRenderer::nudgeCoverage(Vertex (&corners)[4])
+{
+    // The geometry moves by the nudge; the texels stay where they were, so
+    // texture coordinates follow along the quad's own axes.
+    const float ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
+    const float bx = corners[2].x - corners[0].x, by = corners[2].y - corners[0].y;
+    const float determinant = ax * by - ay * bx;
+    const auto nudge = static_cast<float>(kCoverageNudge);
+    float s = 0, t = 0;
+    if (determinant != 0) {
+        s = (nudge * by - nudge * bx) / determinant;
+        t = (ax * nudge - ay * nudge) / determinant;
+    }
+    const float du = s * (corners[1].u - corners[0].u) + t * (corners[2].u - corners[0].u);
+    const float dv = s * (corners[1].v - corners[0].v) + t * (corners[2].v - corners[0].v);
+    for (Vertex& corner : corners) {
+        corner.x += nudge;
+        corner.y += nudge;
+        corner.u += du;
+        corner.v += dv;
+    }
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::create(GlFunctions::Loader loader)
 {
     auto shared = std::make_shared<Shared>();
@@ -320,6 +343,7 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
                       (hiV + 0.5f) / textureHeight,
                       {colour[0], colour[1], colour[2], colour[3]}};
     }
+    nudgeCoverage(corners);
     addQuad(textureName(texture), blend, corners);
 }
 
@@ -337,6 +361,7 @@ void GlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, 
         const Point pixel = toPixel.apply(local[i]);
         corners[i] = {pixel.x, pixel.y, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}};
     }
+    nudgeCoverage(corners);
     addQuad(whiteTexture_, blend, corners);
 }
 

@@ -52,6 +52,7 @@ private:
 
     GlRenderer(std::shared_ptr<Shared> shared, GLuint program);
     GLuint textureName(const Texture2D& texture);
+    static void nudgeCoverage(Vertex (&corners)[4]);
     void addQuad(GLuint texture, BlendMode blend, const Vertex (&corners)[4]);
     void flush();
     void applyBlend(BlendMode blend);
