@@ -10,7 +10,6 @@
 #include "DesktopOptions.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
-#include "engine/platform/PlatformChoice.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/scene/Director.h"
@@ -105,7 +104,10 @@ int main(int argc, char** argv)
         offscreen->setRealTime(true);
         engine::Platform::install(std::move(offscreen));
     } else {
-        engine::Platform::install(engine::createPlatform("sdl"));
+        const engine::RendererChoice renderer = options->renderer == "gl" ? engine::RendererChoice::Gl
+            : options->renderer == "canvas"                                ? engine::RendererChoice::Canvas
+                                                                           : engine::RendererChoice::Automatic;
+        engine::Platform::install(std::make_unique<engine::SdlPlatform>("Sudoku", renderer));
     }
 
     int status = 0;
