@@ -111,12 +111,13 @@ int main(int argc, char** argv)
     }
 
     int status = 0;
+    engine::Director::instance().setKeepsLastFrame(!options->screenshot.empty());
     {
         DesktopGameApp application(std::move(script), options->seconds);
         status = application.run();
         if (!options->screenshot.empty()
             && !engine::Platform::current().savePng(
-                engine::Director::instance().captureFrame(), options->screenshot))
+                engine::Director::instance().getLastFrame(), options->screenshot))
             status = status == 0 ? 1 : status;
     }
     engine::Platform::install(nullptr);

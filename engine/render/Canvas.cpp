@@ -182,10 +182,10 @@ std::optional<Coverage> coverageOf(const Rect& rect, const AffineTransform& node
     return Coverage{unitToPixel, unitToPixel.inverted()};
 }
 
-// Calls row(y, xBegin, xEnd) for each run of canvas pixels whose centres fall
-// inside the covered rectangle.
+// Calls row(y, xBegin, xEnd) for each run of canvas pixels inside the clip
+// whose centres fall inside the covered rectangle.
 template <class Row>
-void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
+void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& row)
 {
     const Affine& unitToPixel = coverage.unitToPixel;
     const Affine& pixelToUnit = coverage.pixelToUnit;
@@ -196,10 +196,13 @@ void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
         minY = std::min(minY, unitToPixel.y(u, v));
         maxY = std::max(maxY, unitToPixel.y(u, v));
     }
-    const int x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0, static_cast<double>(width)));
-    const int x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, static_cast<double>(width)));
-    const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0, static_cast<double>(height)));
-    const int y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, static_cast<double>(height)));
+    const auto within = [](double value, int lo, int hi) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int x0 = within(std::floor(minX), clip.left, clip.right);
+    const int x1 = within(std::ceil(maxX), clip.left, clip.right);
+    const int y0 = within(std::floor(minY), clip.top, clip.bottom);
+    const int y1 = within(std::ceil(maxY), clip.top, clip.bottom);
     if (pixelToUnit.b == 0 && pixelToUnit.c == 0) {
         // Unturned: one span for every row.
         int begin = x0, end = x1, top = y0, bottom = y1;
@@ -411,10 +414,10 @@ bool isPixelAligned(const Affine& t)
 }
 
 template <BlendMode kMode, TintKind kTint>
-void drawRows(std::uint32_t* pixels, int width, int height, const Coverage& coverage, const Sampler& sampler,
-              const Tint& tint, bool aligned)
+void drawRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
+              const Sampler& sampler, const Tint& tint, bool aligned)
 {
-    forEachSpan(coverage, width, height, [&](int y, int begin, int end) {
+    forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
         if (aligned)
             copyRow<kMode, kTint>(sampler, row, y, begin, end, tint);
@@ -424,9 +427,10 @@ void drawRows(std::uint32_t* pixels, int width, int height, const Coverage& cove
 }
 
 template <BlendMode kMode>
-void fillRows(std::uint32_t* pixels, int width, int height, const Coverage& coverage, std::uint32_t colour)
+void fillRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
+              std::uint32_t colour)
 {
-    forEachSpan(coverage, width, height, [&](int y, int begin, int end) {
+    forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
         if (kMode == BlendMode::Normal && colour >> 24 == 255) {
             std::fill(row + begin, row + end, colour);
@@ -454,30 +458,33 @@ void Canvas::resize(int widthPixels, int heightPixels)
     width_ = std::max(0, widthPixels);
     height_ = std::max(0, heightPixels);
     viewport_ = {{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
+    clip_ = {0, 0, width_, height_};
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                        Color4B clearColor)
+                        Color4B clearColor, const Rect& redraw)
 {
     if (widthPixels != width_ || heightPixels != height_)
         resize(widthPixels, heightPixels);
     designSize_ = designSize;
     viewport_ = viewport.pixels;
-    const Rect whole{{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
-    if (viewport_ == whole) {
-        clear(clearColor);
-        return;
-    }
-    clear(viewport.bars);
-    const int left = roundedBound(viewport_.minX(), width_);
-    const int right = roundedBound(viewport_.maxX(), width_);
-    const int top = roundedBound(viewport_.minY(), height_);
-    const int bottom = roundedBound(viewport_.maxY(), height_);
-    const std::uint32_t inside = premultiply(clearColor);
-    for (int y = top; y < bottom; ++y) {
+    const auto box = [this](const Rect& area) {
+        return PixelBox{roundedBound(area.minX(), width_), roundedBound(area.minY(), height_),
+                        roundedBound(area.maxX(), width_), roundedBound(area.maxY(), height_)};
+    };
+    clip_ = box(redraw);
+    const PixelBox inside = box(viewport_);
+    const std::uint32_t bars = premultiply(viewport.bars);
+    const std::uint32_t background = premultiply(clearColor);
+    for (int y = clip_.top; y < clip_.bottom; ++y) {
         std::uint32_t* row = pixels_.data() + std::ptrdiff_t{y} * width_;
-        std::fill(row + left, row + right, inside);
+        const bool inViewport = y >= inside.top && y < inside.bottom;
+        const int left = std::clamp(inViewport ? inside.left : clip_.right, clip_.left, clip_.right);
+        const int right = std::clamp(inViewport ? inside.right : clip_.right, left, clip_.right);
+        std::fill(row + clip_.left, row + left, bars);
+        std::fill(row + left, row + right, background);
+        std::fill(row + right, row + clip_.right, bars);
     }
 }
 
@@ -531,7 +538,7 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     sampler.walk = aligned ? TexelWalk::whole(pixelToTexel) : TexelWalk::fixed(pixelToTexel);
     const Tint factors(tint);
     const auto draw = [&]<BlendMode kMode, TintKind kTint>() {
-        drawRows<kMode, kTint>(pixels_.data(), width_, height_, *coverage, sampler, factors, aligned);
+        drawRows<kMode, kTint>(pixels_.data(), width_, clip_, *coverage, sampler, factors, aligned);
     };
     const bool normal = blend == BlendMode::Normal;
     switch (factors.kind()) {
@@ -558,9 +565,9 @@ void Canvas::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Colo
     if (!coverage)
         return;
     if (blend == BlendMode::Normal)
-        fillRows<BlendMode::Normal>(pixels_.data(), width_, height_, *coverage, premultiply(color));
+        fillRows<BlendMode::Normal>(pixels_.data(), width_, clip_, *coverage, premultiply(color));
     else
-        fillRows<BlendMode::Additive>(pixels_.data(), width_, height_, *coverage, premultiply(color));
+        fillRows<BlendMode::Additive>(pixels_.data(), width_, clip_, *coverage, premultiply(color));
 }
 
 } // namespace engine

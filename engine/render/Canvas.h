@@ -23,11 +23,12 @@ public:
 
     const char* name() const override { return "canvas"; }
     void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                    Color4B clearColor) override;
+                    Color4B clearColor, const Rect& redraw) override;
+    bool keepsLastFrame() const override { return true; }
     void endFrame() override {}
 
     // Keeps the design size; the content is cleared to transparent black and
-    // the viewport becomes the whole frame.
+    // the viewport and the drawn area become the whole frame.
     void resize(int widthPixels, int heightPixels);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -44,11 +45,17 @@ public:
                      Color4B tint, BlendMode blend) override;
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
 
+    // Whole pixels, right and bottom exclusive.
+    struct PixelBox {
+        int left, top, right, bottom;
+    };
+
 private:
     int width_ = 0;
     int height_ = 0;
     Size designSize_;
     Rect viewport_;
+    PixelBox clip_{0, 0, 0, 0};
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -21,6 +21,10 @@ public:
     void clear() { commands_.clear(); }
     std::size_t size() const { return commands_.size(); }
     void replay(DrawTarget& target) const;
+    // The frame pixels (y down, through designToPixel) that drawing this list
+    // instead of shown changes: around every command between the runs both
+    // lists start and end with. Empty when they are equal.
+    Rect changedArea(const DrawList& shown, const AffineTransform& designToPixel) const;
 
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 

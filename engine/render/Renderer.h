@@ -63,9 +63,14 @@ public:
     // "canvas", "gl", ...
     virtual const char* name() const = 0;
     // A frame of the given pixel size, cleared to the bars' colour outside the
-    // viewport and to clearColor (straight alpha) inside it.
+    // viewport and to clearColor (straight alpha) inside it. Only the redraw
+    // rectangle (frame pixels, y down) is cleared and drawn into; the rest
+    // keeps the last frame's pixels, which a renderer must say it keeps.
     virtual void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                            Color4B clearColor) = 0;
+                            Color4B clearColor, const Rect& redraw) = 0;
+    // Whether the pixels outside a redraw rectangle are still the last
+    // frame's; when not, the director always redraws the whole frame.
+    virtual bool keepsLastFrame() const = 0;
     // Everything drawn so far is in the frame.
     virtual void endFrame() = 0;
     // Straight-alpha copy of the last frame, for saving as PNG and comparing.

@@ -6,6 +6,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/LabelFontCache.h"
+#include "engine/render/Premultiplied.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +70,8 @@ void Director::popScene()
 void Director::mainLoop(float delta)
 {
     if (endRequested_) {
+        if (keepsLastFrame_)
+            lastFrame_ = captureFrame();
         purge();
         endRequested_ = false;
         ended_ = true;
@@ -107,17 +110,38 @@ Image Director::captureFrame(Renderer& renderer)
     DrawList list;
     if (runningScene_)
         runningScene_->visit(list, AffineTransform{});
-    paint(renderer, list);
+    paint(renderer, list, Rect{{0, 0}, view_.getFrameSize()});
     return renderer.snapshot();
 }
 
-void Director::paint(Renderer& renderer, const DrawList& list) const
+void Director::paint(Renderer& renderer, const DrawList& list, const Rect& redraw) const
 {
     const Size frame = view_.getFrameSize();
     renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                        view_.getDesignResolutionSize(), view_.viewport(), Color4B{0, 0, 0, 255});
+                        view_.getDesignResolutionSize(), view_.viewport(), Color4B{0, 0, 0, 255}, redraw);
     list.replay(renderer);
     renderer.endFrame();
+}
+
+Rect Director::redrawArea(const Renderer& renderer) const
+{
+    const Rect whole{{0, 0}, view_.getFrameSize()};
+    if (redrawNeeded_ || !renderer.keepsLastFrame() || whole.size != shownFrame_
+        || view_.getDesignResolutionSize() != shownDesign_ || !(view_.viewport() == shownViewport_))
+        return whole;
+    const Rect changed
+        = drawList_.changedArea(shownList_, viewportTransform(shownDesign_, shownViewport_.pixels));
+    const float left = std::max(changed.minX(), 0.0f);
+    const float top = std::max(changed.minY(), 0.0f);
+    const float right = std::min(changed.maxX(), whole.maxX());
+    const float bottom = std::min(changed.maxY(), whole.maxY());
+    if (right <= left || bottom <= top)
+        return {};
+    // Past half the frame, drawing all of it costs hardly more.
+    const float area = (right - left) * (bottom - top);
+    if (area * 2 > whole.size.width * whole.size.height)
+        return whole;
+    return {{left, top}, {right - left, bottom - top}};
 }
 
 bool Director::drawRecorded(bool always)
@@ -131,13 +155,17 @@ bool Director::drawRecorded(bool always)
     if (!always && drawList_ == shownList_ && frame == shownFrame_ && design == shownDesign_
         && viewport == shownViewport_)
         return false;
-    paint(getRenderer(), drawList_);
+    Renderer& renderer = getRenderer();
+    const Rect redraw = always ? Rect{{0, 0}, frame} : redrawArea(renderer);
+    const bool visible = redraw.size.width > 0 && redraw.size.height > 0;
+    if (visible)
+        paint(renderer, drawList_, redraw);
     std::swap(drawList_, shownList_);
     shownFrame_ = frame;
     shownDesign_ = design;
     shownViewport_ = viewport;
     redrawNeeded_ = false;
-    return true;
+    return visible;
 }
 
 double Director::secondsUntilNextWork() const
@@ -223,6 +251,8 @@ void Director::reset()
     shownList_.clear();
     frameDrawn_ = false;
     redrawNeeded_ = true;
+    keepsLastFrame_ = false;
+    lastFrame_ = {};
 }
 
 } // namespace engine

@@ -82,6 +82,11 @@ public:
     // for comparing renderers on one scene.
     Image captureFrame(Renderer& renderer);
 
+    // Keeps the frame shown when the director ends (before the scenes leave
+    // and the window closes), for a screenshot at exit.
+    void setKeepsLastFrame(bool keep) { keepsLastFrame_ = keep; }
+    const Image& getLastFrame() const { return lastFrame_; }
+
     // Draws frames from now on; the director owns it. The software canvas
     // until one is given.
     void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -100,7 +105,9 @@ private:
     // Records the running scene and hands it to the renderer when it differs
     // from what shows (or always). True when it drew.
     bool drawRecorded(bool always);
-    void paint(Renderer& renderer, const DrawList& list) const;
+    void paint(Renderer& renderer, const DrawList& list, const Rect& redraw) const;
+    // What of the frame the recorded list changes, or all of it.
+    Rect redrawArea(const Renderer& renderer) const;
     void switchToNextScene();
     void purge();
 
@@ -116,6 +123,8 @@ private:
     Size shownFrame_;
     Size shownDesign_;
     bool frameDrawn_ = false;
+    bool keepsLastFrame_ = false;
+    Image lastFrame_;
     bool redrawNeeded_ = true;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

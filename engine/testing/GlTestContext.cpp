@@ -25,7 +25,11 @@ bool GlTestContext::resize(int width, int height) { return context_ && context_-
 
 std::unique_ptr<GlRenderer> GlTestContext::makeRenderer()
 {
-    return context_ ? GlRenderer::create(&EglPbufferContext::procAddress) : nullptr;
+    auto renderer = context_ ? GlRenderer::create(&EglPbufferContext::procAddress) : nullptr;
+    // A pbuffer has one buffer, which nothing but drawing changes.
+    if (renderer)
+        renderer->setKeepsLastFrame(true);
+    return renderer;
 }
 
 } // namespace engine

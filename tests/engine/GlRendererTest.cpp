@@ -114,7 +114,8 @@ protected:
 
     Image frame(Renderer& renderer, const RenderCase& c, const Scene& scene)
     {
-        renderer.beginFrame(c.width, c.height, kDesign, c.viewport, {0, 0, 0, 255});
+        renderer.beginFrame(c.width, c.height, kDesign, c.viewport, {0, 0, 0, 255},
+                            {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}});
         c.draw(renderer, scene);
         renderer.endFrame();
         return renderer.snapshot();
@@ -149,7 +150,7 @@ TEST(GlRendererLifetimeTest, TexturesAndRenderersMayEndInEitherOrder)
     if (!gl.ready())
         GTEST_SKIP() << "no GL here: " << gl.problem();
     const auto drawOnce = [](Renderer& renderer, const Texture2D& texture) {
-        renderer.beginFrame(32, 32, {32, 32}, {{{0, 0}, {32, 32}}}, {0, 0, 0, 255});
+        renderer.beginFrame(32, 32, {32, 32}, {{{0, 0}, {32, 32}}}, {0, 0, 0, 255}, {{0, 0}, {32, 32}});
         renderer.drawTexture(texture, {{{0, 0}, {8, 8}}, false, {{0, 0}, {32, 32}}}, {}, {255, 255, 255, 255},
                              BlendMode::Normal);
         renderer.endFrame();

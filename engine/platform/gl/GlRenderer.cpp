@@ -230,7 +230,7 @@ GlRenderer::~GlRenderer()
 }
 
 void GlRenderer::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                            Color4B clearColor)
+                            Color4B clearColor, const Rect& redraw)
 {
     width_ = std::max(0, widthPixels);
     height_ = std::max(0, heightPixels);
@@ -239,25 +239,35 @@ void GlRenderer::beginFrame(int widthPixels, int heightPixels, Size designSize, 
     batchTexture_ = 0;
 
     gl_.Viewport(0, 0, width_, height_);
-    gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.Enable(GL_SCISSOR_TEST);
+    // Scissor boxes count rows from the bottom; everything stays inside the redraw rectangle.
+    const auto scissor = [this](const Rect& area) {
+        const GLint left = static_cast<GLint>(std::lround(area.minX()));
+        const GLint right = static_cast<GLint>(std::lround(area.maxX()));
+        const GLint top = static_cast<GLint>(std::lround(area.minY()));
+        const GLint bottom = static_cast<GLint>(std::lround(area.maxY()));
+        gl_.Scissor(left, height_ - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    };
     const auto clearTo = [this](Color4B colour) {
         const float alpha = colour.a / 255.0f;
         gl_.ClearColor(colour.r / 255.0f * alpha, colour.g / 255.0f * alpha, colour.b / 255.0f * alpha, alpha);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     };
-    const Rect whole{{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
-    if (!(viewport.pixels == whole)) {
-        clearTo(viewport.bars);
-        gl_.Enable(GL_SCISSOR_TEST);
-        const Rect& area = viewport.pixels;
-        // Scissor boxes count rows from the bottom.
-        gl_.Scissor(static_cast<GLint>(area.minX()), static_cast<GLint>(height_ - area.maxY()),
-                    static_cast<GLsizei>(area.size.width), static_cast<GLsizei>(area.size.height));
+    const Rect& inside = viewport.pixels;
+    scissor(redraw);
+    clearTo(viewport.bars);
+    const float left = std::max(redraw.minX(), inside.minX());
+    const float top = std::max(redraw.minY(), inside.minY());
+    const float right = std::min(redraw.maxX(), inside.maxX());
+    const float bottom = std::min(redraw.maxY(), inside.maxY());
+    if (right > left && bottom > top) {
+        scissor({{left, top}, {right - left, bottom - top}});
+        clearTo(clearColor);
     }
-    clearTo(clearColor);
-    gl_.Disable(GL_SCISSOR_TEST);
+    scissor(redraw);
 
     gl_.UseProgram(program_);
     gl_.Uniform2f(frameScale_, width_ > 0 ? 2.0f / width_ : 0, height_ > 0 ? -2.0f / height_ : 0);
@@ -398,6 +408,7 @@ void GlRenderer::flush()
 void GlRenderer::endFrame()
 {
     flush();
+    gl_.Disable(GL_SCISSOR_TEST);
     gl_.Flush();
 }
 

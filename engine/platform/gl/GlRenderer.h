@@ -32,7 +32,11 @@ public:
     const std::string& description() const { return description_; }
 
     void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                    Color4B clearColor) override;
+                    Color4B clearColor, const Rect& redraw) override;
+    // Only the surface's owner knows whether a swap keeps the pixels
+    // (a pbuffer, an EGL window surface asked to preserve them); not by default.
+    bool keepsLastFrame() const override { return keepsLastFrame_; }
+    void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
                      Color4B tint, BlendMode blend) override;
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
@@ -67,6 +71,7 @@ private:
     GLint frameScale_ = -1;
     int width_ = 0;
     int height_ = 0;
+    bool keepsLastFrame_ = false;
     AffineTransform designToPixel_;
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,8 @@ bool SdlWindow::openGl(const std::string& title, Size designSize, std::string* p
 {
     if (isOpen())
         return isGl();
+    // EGL (not GLX) on X11 too, so that the swap can be asked to keep the pixels.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (!createWindow(title, designSize, true)) {
         *problem = SDL_GetError();
         return false;
@@ -62,7 +65,9 @@ bool SdlWindow::openGl(const std::string& title, Size designSize, std::string* p
         close();
         return false;
     }
-    glDescription_ = renderer->description();
+    // Kept pixels let a frame redraw only what changed.
+    renderer->setKeepsLastFrame(swapKeepsPixels());
+    glDescription_ = renderer->description() + (renderer->keepsLastFrame() ? ", frames kept across swaps" : "");
     glRenderer_ = std::move(renderer);
     return true;
 }
@@ -93,6 +98,18 @@ bool SdlWindow::createGlContext(std::string* problem)
         SDL_GL_SetSwapInterval(1);
     vsync_ = SDL_GL_GetSwapInterval() != 0;
     return true;
+}
+
+bool SdlWindow::swapKeepsPixels()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint behaviour = 0;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE
+        && eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE
+        && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 std::unique_ptr<Renderer> SdlWindow::takeGlRenderer() { return std::move(glRenderer_); }

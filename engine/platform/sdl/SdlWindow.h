@@ -59,6 +59,9 @@ private:
     bool createWindow(const std::string& title, Size designSize, bool gl);
     bool createRenderer();
     bool createGlContext(std::string* problem);
+    // Asks the current EGL window surface to keep its pixels across swaps;
+    // true when it does (never for a context that is not EGL's).
+    static bool swapKeepsPixels();
     bool prepareTexture(int width, int height);
 
     SDL_Window* window_ = nullptr;
