@@ -1,6 +1,7 @@
 #include "engine/testing/GlTestContext.h"
 
 #include "engine/platform/egl/EglPbufferContext.h"
+#include "engine/platform/egl/EglProcAddress.h"
 #include "engine/platform/gl/GlRenderer.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ bool GlTestContext::resize(int width, int height) { return context_ && context_-
 
 std::unique_ptr<GlRenderer> GlTestContext::makeRenderer()
 {
-    auto renderer = context_ ? GlRenderer::create(&EglPbufferContext::procAddress) : nullptr;
+    auto renderer = context_ ? GlRenderer::create(&eglProcAddress) : nullptr;
     // A pbuffer has one buffer, which nothing but drawing changes.
     if (renderer)
         renderer->setKeepsLastFrame(true);

@@ -106,9 +106,4 @@ bool EglPbufferContext::resize(int width, int height)
     return false;
 }
 
-void* EglPbufferContext::procAddress(const char* name)
-{
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
-}
-
 } // namespace engine

@@ -22,8 +22,6 @@ public:
     bool resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    // The loader the GL renderer takes.
-    static void* procAddress(const char* name);
 
 private:
     EglPbufferContext() = default;

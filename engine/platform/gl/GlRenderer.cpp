@@ -219,8 +219,12 @@ GlRenderer::GlRenderer(std::shared_ptr<Shared> shared, GLuint program)
     vertices_.reserve(1024);
 }
 
+void GlRenderer::contextLost() { shared_->alive = false; }
+
 GlRenderer::~GlRenderer()
 {
+    if (!shared_->alive)
+        return;
     // Textures that outlive the renderer must not reach into a context that may be gone.
     shared_->alive = false;
     gl_.DeleteTextures(1, &whiteTexture_);

@@ -28,6 +28,10 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     const char* name() const override { return "gl"; }
+    // The context went away with everything in it (a phone's surface was
+    // re-created): from now on nothing of it is deleted, by the renderer or
+    // by its textures.
+    void contextLost();
     // "<GL_RENDERER>, <GL_VERSION>" of the context, for the log.
     const std::string& description() const { return description_; }
 
