@@ -42,6 +42,7 @@ bool GlFunctions::load(Loader loader, const char** missing)
     get("glDrawElements", DrawElements);
     get("glEnable", Enable);
     get("glEnableVertexAttribArray", EnableVertexAttribArray);
+    get("glFinish", Finish);
     get("glFlush", Flush);
     get("glGenBuffers", GenBuffers);
     get("glGenTextures", GenTextures);

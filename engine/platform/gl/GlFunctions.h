@@ -38,6 +38,7 @@ struct GlFunctions {
     PFNGLDRAWELEMENTSPROC DrawElements = nullptr;
     PFNGLENABLEPROC Enable = nullptr;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
+    PFNGLFINISHPROC Finish = nullptr;
     PFNGLFLUSHPROC Flush = nullptr;
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLGENTEXTURESPROC GenTextures = nullptr;

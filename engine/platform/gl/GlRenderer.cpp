@@ -416,6 +416,8 @@ void GlRenderer::endFrame()
     gl_.Flush();
 }
 
+void GlRenderer::finish() const { gl_.Finish(); }
+
 Image GlRenderer::snapshot() const
 {
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));

@@ -46,6 +46,8 @@ public:
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
     void endFrame() override;
     Image snapshot() const override;
+    // Waits until the GL has drawn everything handed to it (for timing).
+    void finish() const;
 
     // What the textures it uploaded share with it: its functions and whether it still lives.
     struct Shared;
