@@ -511,16 +511,15 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     const Rect& source = quad.source;
     const double frameWidth = source.size.width;
     const double frameHeight = source.size.height;
-    const double storedWidth = quad.rotated ? frameHeight : frameWidth;
-    const double storedHeight = quad.rotated ? frameWidth : frameHeight;
     Sampler sampler{};
     sampler.texels = texture.pixels();
     sampler.stride = texture.getPixelsWide();
-    sampler.loU = roundedBound(source.minX(), texture.getPixelsWide());
-    sampler.hiU = roundedBound(source.minX() + storedWidth, texture.getPixelsWide()) - 1;
-    sampler.loV = roundedBound(source.minY(), texture.getPixelsHigh());
-    sampler.hiV = roundedBound(source.minY() + storedHeight, texture.getPixelsHigh()) - 1;
-    if (sampler.hiU < sampler.loU || sampler.hiV < sampler.loV)
+    const FrameTexels texels = FrameTexels::of(quad, texture.getPixelsWide(), texture.getPixelsHigh());
+    sampler.loU = texels.loU;
+    sampler.hiU = texels.hiU;
+    sampler.loV = texels.loV;
+    sampler.hiV = texels.hiV;
+    if (texels.empty())
         return;
     // Unit square (x right, y down over the upright frame) to texel coordinates;
     // a rotated frame is stored turned clockwise, so its top edge is the stored right edge.

@@ -32,6 +32,15 @@ struct TextureQuad {
     friend bool operator==(const TextureQuad&, const TextureQuad&) = default;
 };
 
+// The texels a quad's frame occupies in its texture, inclusive; what both
+// renderers keep their samples within, so atlas neighbours never bleed in.
+struct FrameTexels {
+    int loU = 0, hiU = -1, loV = 0, hiV = -1;
+
+    static FrameTexels of(const TextureQuad& quad, int textureWidth, int textureHeight);
+    bool empty() const { return hiU < loU || hiV < loV; }
+};
+
 // Where the design area lands in a frame: a rectangle of pixels (y down from
 // the frame's top-left). Outside it, the frame shows the bar colour.
 struct Viewport {

@@ -315,21 +315,12 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
     const int textureHeight = texture.getPixelsHigh();
     if (tint.a == 0 || texture.pixels() == nullptr || textureWidth <= 0 || textureHeight <= 0)
         return;
+    const FrameTexels texels = FrameTexels::of(quad, textureWidth, textureHeight);
+    if (texels.empty())
+        return;
     const Rect& source = quad.source;
     const float frameWidth = source.size.width;
     const float frameHeight = source.size.height;
-    const float storedWidth = quad.rotated ? frameHeight : frameWidth;
-    const float storedHeight = quad.rotated ? frameWidth : frameHeight;
-    // The frame's outer texel centres, as the canvas clamps its samples.
-    const auto texelBound = [](float value, int limit) {
-        return static_cast<float>(std::clamp(static_cast<int>(std::lround(value)), 0, limit));
-    };
-    const float loU = texelBound(source.minX(), textureWidth);
-    const float hiU = texelBound(source.minX() + storedWidth, textureWidth) - 1;
-    const float loV = texelBound(source.minY(), textureHeight);
-    const float hiV = texelBound(source.minY() + storedHeight, textureHeight) - 1;
-    if (hiU < loU || hiV < loV)
-        return;
 
     Vertex corners[4];
     const AffineTransform toPixel = nodeToWorld.then(designToPixel_);
@@ -351,10 +342,11 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
                       pixel.y,
                       texelX / textureWidth,
                       texelY / textureHeight,
-                      (loU + 0.5f) / textureWidth,
-                      (loV + 0.5f) / textureHeight,
-                      (hiU + 0.5f) / textureWidth,
-                      (hiV + 0.5f) / textureHeight,
+                      // Sampling stays between the frame's outer texel centres, as in the canvas.
+                      (static_cast<float>(texels.loU) + 0.5f) / textureWidth,
+                      (static_cast<float>(texels.loV) + 0.5f) / textureHeight,
+                      (static_cast<float>(texels.hiU) + 0.5f) / textureWidth,
+                      (static_cast<float>(texels.hiV) + 0.5f) / textureHeight,
                       {colour[0], colour[1], colour[2], colour[3]}};
     }
     nudgeCoverage(corners);
