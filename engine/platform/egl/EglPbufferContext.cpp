@@ -74,7 +74,8 @@ EglPbufferContext::~EglPbufferContext()
         eglDestroySurface(display_, surface_);
     if (context_ != nullptr)
         eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // Not eglTerminate: the surfaceless display is one for the whole process,
+    // and terminating it would end every other context made on it.
     eglReleaseThread();
 }
 
