@@ -22,6 +22,11 @@ bool DesktopGameApp::applicationDidFinishLaunching()
 {
     if (!GameApp::applicationDidFinishLaunching())
         return false;
+    // A window of any shape shows the whole design, undistorted, between bars
+    // of the screens' background blue-grey.
+    engine::View& view = engine::Director::instance().getView();
+    view.setResolutionPolicy(engine::ResolutionPolicy::ShowAll);
+    view.setBarColor(kBarColor);
     engine::Director::instance().getKeypadDispatcher().addDelegate(&keyboard_);
     if (script_) {
         player_ = engine::ScriptPlayer::create(*script_);

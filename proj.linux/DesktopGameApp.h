@@ -20,6 +20,8 @@ public:
     bool applicationDidFinishLaunching() override;
 
 private:
+    static constexpr engine::Color4B kBarColor{0xE5, 0xEC, 0xF4, 255};
+
     // Timer target that ends the director; a Ref so the scheduler can call it.
     class Deadline : public engine::Ref {
     public:

@@ -12,12 +12,13 @@ bool isWebUrl(const std::string& text) { return text.starts_with("http://") || t
 const char* DesktopOptions::usage()
 {
     return "usage: sudoku [--data-dir DIR] [--offscreen] [--seconds N] [--script FILE] [--screenshot FILE]\n"
-           "              [--catalogue-url URL] [--more-games-url URL] [--help]\n"
+           "              [--renderer gl|canvas] [--catalogue-url URL] [--more-games-url URL] [--help]\n"
            "  --data-dir DIR        keep the game's data in DIR (default: $SUDOKU_DATA_DIR or the user's data folder)\n"
            "  --offscreen           run without a window (real time, 60 frames a second)\n"
            "  --seconds N           quit after N seconds\n"
            "  --script FILE         play the input script FILE (lines \"AT tap X Y\", \"AT back\", ...)\n"
            "  --screenshot FILE     save the last frame as a PNG when the program ends\n"
+           "  --renderer gl|canvas  draw the window with OpenGL or in software (default: OpenGL when it can)\n"
            "  --catalogue-url URL   fetch the catalogue of the maker's other apps from URL\n"
            "                        (default: $SUDOKU_CATALOGUE_URL or the build's)\n"
            "  --more-games-url URL  open URL for \"more games\" (default: $SUDOKU_MORE_GAMES_URL or the build's)\n";
@@ -29,7 +30,7 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
         const bool takesValue = flag == "--data-dir" || flag == "--seconds" || flag == "--script"
-            || flag == "--screenshot" || flag == "--catalogue-url" || flag == "--more-games-url";
+            || flag == "--screenshot" || flag == "--catalogue-url" || flag == "--more-games-url" || flag == "--renderer";
         if (takesValue && (i + 1 >= arguments.size() || arguments[i + 1].empty())) {
             *error = flag + " needs a value";
             return std::nullopt;
@@ -40,6 +41,12 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
             options.script = arguments[++i];
         } else if (flag == "--screenshot") {
             options.screenshot = arguments[++i];
+        } else if (flag == "--renderer") {
+            options.renderer = arguments[++i];
+            if (options.renderer != "gl" && options.renderer != "canvas") {
+                *error = "--renderer takes gl or canvas, not \"" + options.renderer + "\"";
+                return std::nullopt;
+            }
         } else if (flag == "--catalogue-url" || flag == "--more-games-url") {
             const std::string& value = arguments[++i];
             if (!isWebUrl(value)) {

@@ -13,6 +13,7 @@ struct DesktopOptions {
     std::string screenshot; // the last frame, written at exit
     std::string catalogueUrl; // empty: the build's or the environment's
     std::string moreGamesUrl; // empty: the build's or the environment's
+    std::string renderer; // "gl", "canvas", or empty: GL when it can be had
     bool help = false;
 
     // Either the options or, in *error, one line saying what is wrong.

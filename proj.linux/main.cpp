@@ -10,11 +10,9 @@
 #include "DesktopOptions.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
-#include "engine/platform/PlatformChoice.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
 
@@ -108,16 +106,20 @@ int main(int argc, char** argv)
         engine::QuitSignals::install();
         engine::Platform::install(std::move(offscreen));
     } else {
-        engine::Platform::install(engine::createPlatform("sdl"));
+        const engine::RendererChoice renderer = options->renderer == "gl" ? engine::RendererChoice::Gl
+            : options->renderer == "canvas"                                ? engine::RendererChoice::Canvas
+                                                                           : engine::RendererChoice::Automatic;
+        engine::Platform::install(std::make_unique<engine::SdlPlatform>("Sudoku", renderer));
     }
 
     int status = 0;
+    engine::Director::instance().setKeepsLastFrame(!options->screenshot.empty());
     {
         DesktopGameApp application(std::move(script), options->seconds);
         status = application.run();
         if (!options->screenshot.empty()
             && !engine::Platform::current().savePng(
-                engine::Director::instance().getCanvas().snapshot(), options->screenshot))
+                engine::Director::instance().getLastFrame(), options->screenshot))
             status = status == 0 ? 1 : status;
     }
     engine::Platform::install(nullptr);

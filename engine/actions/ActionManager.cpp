@@ -110,6 +110,12 @@ void ActionManager::pauseTarget(Node* target) { setPaused(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { setPaused(target, false); }
 
+bool ActionManager::hasRunningActions() const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& entry) { return !entry.removed && !entry.paused; });
+}
+
 void ActionManager::update(float delta)
 {
     ENGINE_ASSERT(!updating_, "ActionManager::update called from inside an action");

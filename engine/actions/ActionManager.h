@@ -44,6 +44,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Whether an action would step at the next update().
+    bool hasRunningActions() const;
+
     // One frame of delta seconds.
     void update(float delta);
 

@@ -46,6 +46,7 @@ struct AffineTransform {
     // Applies this transform first, then outer.
     AffineTransform then(const AffineTransform& outer) const;
     AffineTransform inverted() const;
+    friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/render/Premultiplied.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ namespace {
 constexpr std::uint32_t kRedBlue = 0x00FF00FF;
 constexpr std::int64_t kOne = 1 << 16; // texel coordinates are 16.16 fixed point
 constexpr double kAlignmentTolerance = 1e-4;
+// Which pixels a quad covers is decided a little up and left of their centres
+// (kCoverageNudge, the same in the GL renderer), so that an edge through a
+// centre, common at fractional scales, falls on one side the same way in both
+// renderers whatever the rounding; sampling still uses the true centres.
+constexpr double kCoverageCentre = 0.5 - kCoverageNudge;
 
 // Per-pixel helpers must inline into the row loops; the compiler's heuristics
 // at -O2 do not always agree.
@@ -176,10 +182,10 @@ std::optional<Coverage> coverageOf(const Rect& rect, const AffineTransform& node
     return Coverage{unitToPixel, unitToPixel.inverted()};
 }
 
-// Calls row(y, xBegin, xEnd) for each run of canvas pixels whose centres fall
-// inside the covered rectangle.
+// Calls row(y, xBegin, xEnd) for each run of canvas pixels inside the clip
+// whose centres fall inside the covered rectangle.
 template <class Row>
-void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
+void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& row)
 {
     const Affine& unitToPixel = coverage.unitToPixel;
     const Affine& pixelToUnit = coverage.pixelToUnit;
@@ -190,26 +196,29 @@ void forEachSpan(const Coverage& coverage, int width, int height, Row&& row)
         minY = std::min(minY, unitToPixel.y(u, v));
         maxY = std::max(maxY, unitToPixel.y(u, v));
     }
-    const int x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0, static_cast<double>(width)));
-    const int x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0, static_cast<double>(width)));
-    const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0, static_cast<double>(height)));
-    const int y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0, static_cast<double>(height)));
+    const auto within = [](double value, int lo, int hi) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int x0 = within(std::floor(minX), clip.left, clip.right);
+    const int x1 = within(std::ceil(maxX), clip.left, clip.right);
+    const int y0 = within(std::floor(minY), clip.top, clip.bottom);
+    const int y1 = within(std::ceil(maxY), clip.top, clip.bottom);
     if (pixelToUnit.b == 0 && pixelToUnit.c == 0) {
         // Unturned: one span for every row.
         int begin = x0, end = x1, top = y0, bottom = y1;
-        if (!clipSpan(pixelToUnit.x(0.5, 0), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(0, 0.5), pixelToUnit.d, top, bottom))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, 0), pixelToUnit.a, begin, end) ||
+            !clipSpan(pixelToUnit.y(0, kCoverageCentre), pixelToUnit.d, top, bottom))
             return;
         for (int y = top; y < bottom; ++y)
             row(y, begin, end);
         return;
     }
     for (int y = y0; y < y1; ++y) {
-        const double centreY = y + 0.5;
+        const double centreY = y + kCoverageCentre;
         int begin = x0;
         int end = x1;
-        if (!clipSpan(pixelToUnit.x(0.5, centreY), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(0.5, centreY), pixelToUnit.b, begin, end))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, centreY), pixelToUnit.a, begin, end) ||
+            !clipSpan(pixelToUnit.y(kCoverageCentre, centreY), pixelToUnit.b, begin, end))
             continue;
         row(y, begin, end);
     }
@@ -405,10 +414,10 @@ bool isPixelAligned(const Affine& t)
 }
 
 template <BlendMode kMode, TintKind kTint>
-void drawRows(std::uint32_t* pixels, int width, int height, const Coverage& coverage, const Sampler& sampler,
-              const Tint& tint, bool aligned)
+void drawRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
+              const Sampler& sampler, const Tint& tint, bool aligned)
 {
-    forEachSpan(coverage, width, height, [&](int y, int begin, int end) {
+    forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
         if (aligned)
             copyRow<kMode, kTint>(sampler, row, y, begin, end, tint);
@@ -418,9 +427,10 @@ void drawRows(std::uint32_t* pixels, int width, int height, const Coverage& cove
 }
 
 template <BlendMode kMode>
-void fillRows(std::uint32_t* pixels, int width, int height, const Coverage& coverage, std::uint32_t colour)
+void fillRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
+              std::uint32_t colour)
 {
-    forEachSpan(coverage, width, height, [&](int y, int begin, int end) {
+    forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
         if (kMode == BlendMode::Normal && colour >> 24 == 255) {
             std::fill(row + begin, row + end, colour);
@@ -447,7 +457,35 @@ void Canvas::resize(int widthPixels, int heightPixels)
 {
     width_ = std::max(0, widthPixels);
     height_ = std::max(0, heightPixels);
+    viewport_ = {{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}};
+    clip_ = {0, 0, width_, height_};
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+}
+
+void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
+                        Color4B clearColor, const Rect& redraw)
+{
+    if (widthPixels != width_ || heightPixels != height_)
+        resize(widthPixels, heightPixels);
+    designSize_ = designSize;
+    viewport_ = viewport.pixels;
+    const auto box = [this](const Rect& area) {
+        return PixelBox{roundedBound(area.minX(), width_), roundedBound(area.minY(), height_),
+                        roundedBound(area.maxX(), width_), roundedBound(area.maxY(), height_)};
+    };
+    clip_ = box(redraw);
+    const PixelBox inside = box(viewport_);
+    const std::uint32_t bars = premultiply(viewport.bars);
+    const std::uint32_t background = premultiply(clearColor);
+    for (int y = clip_.top; y < clip_.bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + std::ptrdiff_t{y} * width_;
+        const bool inViewport = y >= inside.top && y < inside.bottom;
+        const int left = std::clamp(inViewport ? inside.left : clip_.right, clip_.left, clip_.right);
+        const int right = std::clamp(inViewport ? inside.right : clip_.right, left, clip_.right);
+        std::fill(row + clip_.left, row + left, bars);
+        std::fill(row + left, row + right, background);
+        std::fill(row + right, row + clip_.right, bars);
+    }
 }
 
 void Canvas::clear(Color4B color)
@@ -457,25 +495,12 @@ void Canvas::clear(Color4B color)
 
 Image Canvas::snapshot() const
 {
-    Image image;
-    image.width = width_;
-    image.height = height_;
-    image.rgba.resize(pixels_.size() * 4);
-    std::uint8_t* out = image.rgba.data();
-    for (const std::uint32_t pixel : pixels_) {
-        const unsigned alpha = pixel >> 24;
-        for (int i = 0; i < 3; ++i)
-            *out++ = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (channel(pixel, i) * 255 + alpha / 2) / alpha));
-        *out++ = static_cast<std::uint8_t>(alpha);
-    }
-    return image;
+    return straightImage(pixels_.data(), width_, height_);
 }
 
 AffineTransform Canvas::designToPixel() const
 {
-    const float scaleX = designSize_.width > 0 ? width_ / designSize_.width : 0;
-    const float scaleY = designSize_.height > 0 ? height_ / designSize_.height : 0;
-    return {scaleX, 0, 0, -scaleY, 0, static_cast<float>(height_)};
+    return viewportTransform(designSize_, viewport_);
 }
 
 void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
@@ -486,16 +511,15 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     const Rect& source = quad.source;
     const double frameWidth = source.size.width;
     const double frameHeight = source.size.height;
-    const double storedWidth = quad.rotated ? frameHeight : frameWidth;
-    const double storedHeight = quad.rotated ? frameWidth : frameHeight;
     Sampler sampler{};
     sampler.texels = texture.pixels();
     sampler.stride = texture.getPixelsWide();
-    sampler.loU = roundedBound(source.minX(), texture.getPixelsWide());
-    sampler.hiU = roundedBound(source.minX() + storedWidth, texture.getPixelsWide()) - 1;
-    sampler.loV = roundedBound(source.minY(), texture.getPixelsHigh());
-    sampler.hiV = roundedBound(source.minY() + storedHeight, texture.getPixelsHigh()) - 1;
-    if (sampler.hiU < sampler.loU || sampler.hiV < sampler.loV)
+    const FrameTexels texels = FrameTexels::of(quad, texture.getPixelsWide(), texture.getPixelsHigh());
+    sampler.loU = texels.loU;
+    sampler.hiU = texels.hiU;
+    sampler.loV = texels.loV;
+    sampler.hiV = texels.hiV;
+    if (texels.empty())
         return;
     // Unit square (x right, y down over the upright frame) to texel coordinates;
     // a rotated frame is stored turned clockwise, so its top edge is the stored right edge.
@@ -513,7 +537,7 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     sampler.walk = aligned ? TexelWalk::whole(pixelToTexel) : TexelWalk::fixed(pixelToTexel);
     const Tint factors(tint);
     const auto draw = [&]<BlendMode kMode, TintKind kTint>() {
-        drawRows<kMode, kTint>(pixels_.data(), width_, height_, *coverage, sampler, factors, aligned);
+        drawRows<kMode, kTint>(pixels_.data(), width_, clip_, *coverage, sampler, factors, aligned);
     };
     const bool normal = blend == BlendMode::Normal;
     switch (factors.kind()) {
@@ -540,9 +564,9 @@ void Canvas::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Colo
     if (!coverage)
         return;
     if (blend == BlendMode::Normal)
-        fillRows<BlendMode::Normal>(pixels_.data(), width_, height_, *coverage, premultiply(color));
+        fillRows<BlendMode::Normal>(pixels_.data(), width_, clip_, *coverage, premultiply(color));
     else
-        fillRows<BlendMode::Additive>(pixels_.data(), width_, height_, *coverage, premultiply(color));
+        fillRows<BlendMode::Additive>(pixels_.data(), width_, clip_, *coverage, premultiply(color));
 }
 
 } // namespace engine

@@ -6,37 +6,29 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Texture2D;
 
-// Normal: premultiplied source-over. Additive: the (alpha-weighted) source
-// colour is added to what is there, saturating; alpha still composes as
-// source-over so the frame stays a valid premultiplied picture.
-enum class BlendMode { Normal, Additive };
-
-// What part of a texture goes where.
-// source: the frame in texture pixels, top-left origin, in the frame's upright
-// size. When rotated, the texture stores it at source.origin with size
-// (source.height, source.width), turned 90 degrees clockwise.
-// destination: the rectangle the frame covers in the node's local space
-// (points, y up).
-struct TextureQuad {
-    Rect source;
-    bool rotated = false;
-    Rect destination;
-};
-
-// The software frame everything is drawn into. Pixels are premultiplied RGBA8,
+// The software renderer: a frame in memory. Pixels are premultiplied RGBA8,
 // bytes in memory order R, G, B, A (SDL_PIXELFORMAT_RGBA32), top row first.
 // The design space (points, y up, origin bottom-left) is stretched over the
-// whole pixel area, x and y scaled independently. Main thread only.
-class Canvas {
+// viewport, x and y scaled independently; the viewport is the whole frame
+// until beginFrame() says otherwise. Main thread only.
+class Canvas final : public Renderer {
 public:
     Canvas(int widthPixels, int heightPixels, Size designSize);
 
-    // Keeps the design size; the content is cleared to transparent black.
+    const char* name() const override { return "canvas"; }
+    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
+                    Color4B clearColor, const Rect& redraw) override;
+    bool keepsLastFrame() const override { return true; }
+    void endFrame() override {}
+
+    // Keeps the design size; the content is cleared to transparent black and
+    // the viewport and the drawn area become the whole frame.
     void resize(int widthPixels, int heightPixels);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,22 +37,25 @@ public:
     const std::uint32_t* pixels() const { return pixels_.data(); }
     // Straight (not premultiplied) colour.
     void clear(Color4B color);
-    // Straight-alpha copy of the frame, for saving as PNG.
-    Image snapshot() const;
+    Image snapshot() const override;
     // Design points to canvas pixels (y down).
     AffineTransform designToPixel() const;
 
-    // Draws one textured quad. tint multiplies colour and alpha; tint.a is the
-    // opacity. Samples only inside the quad's frame region of the texture.
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                     Color4B tint, BlendMode blend);
-    // Fills a rectangle of the node's local space with a straight-alpha colour.
-    void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend);
+                     Color4B tint, BlendMode blend) override;
+    void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
+
+    // Whole pixels, right and bottom exclusive.
+    struct PixelBox {
+        int left, top, right, bottom;
+    };
 
 private:
     int width_ = 0;
     int height_ = 0;
     Size designSize_;
+    Rect viewport_;
+    PixelBox clip_{0, 0, 0, 0};
     std::vector<std::uint32_t> pixels_;
 };
 

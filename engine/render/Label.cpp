@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/LabelFontCache.h"
 #include "engine/render/Texture2D.h"
 
@@ -281,7 +281,7 @@ void Label::renderTexture()
     texture_ = Texture2D::createWithImage(picture);
 }
 
-void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
+void Label::draw(DrawTarget& target, const AffineTransform& nodeToWorld)
 {
     if (textureDirty_)
         renderTexture();
@@ -291,7 +291,7 @@ void Label::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
     // The picture is whole pixels; pin its top edge to the content's top.
     const TextureQuad quad{Rect{{0, 0}, size}, false, Rect{{0, getContentSize().height - size.height}, size}};
     const Color3B color = getColor();
-    canvas.drawTexture(
+    target.drawTexture(
         *texture_, quad, nodeToWorld, Color4B{color.r, color.g, color.b, getOpacity()}, BlendMode::Normal);
 }
 

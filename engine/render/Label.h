@@ -52,7 +52,7 @@ public:
     // The laid-out lines, after wrapping; empty when the font is missing.
     std::size_t getLineCount() const { return lines_.size(); }
 
-    void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    void draw(DrawTarget& target, const AffineTransform& nodeToWorld) override;
 
 private:
     struct Line {

@@ -9,7 +9,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/PropertyList.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ParticleTextureData.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -251,7 +251,7 @@ bool ParticleSystem::advance(Particle& particle, float delta) const
     return true;
 }
 
-void ParticleSystem::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
+void ParticleSystem::draw(DrawTarget& target, const AffineTransform& nodeToWorld)
 {
     const Size textureSize = texture_->getContentSize();
     const BlendMode blend = additive_ ? BlendMode::Additive : BlendMode::Normal;
@@ -267,7 +267,7 @@ void ParticleSystem::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
                                                     .then(nodeToWorld);
         const Color4B tint{toByte(particle.color.r), toByte(particle.color.g), toByte(particle.color.b),
                            toByte(particle.color.a * opacity)};
-        canvas.drawTexture(*texture_, quad, particleToWorld, tint, blend);
+        target.drawTexture(*texture_, quad, particleToWorld, tint, blend);
     }
 }
 

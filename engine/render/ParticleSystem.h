@@ -54,7 +54,7 @@ public:
 
     void onEnter() override;
     void update(float delta) override;
-    void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    void draw(DrawTarget& target, const AffineTransform& nodeToWorld) override;
 
 private:
     struct Particle {

@@ -139,7 +139,7 @@ void Sprite::showRect(Rect rect, bool rotated, Point offset, Size originalSize)
     setContentSize(originalSize);
 }
 
-void Sprite::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
+void Sprite::draw(DrawTarget& target, const AffineTransform& nodeToWorld)
 {
     if (!texture_)
         return;
@@ -154,7 +154,7 @@ void Sprite::draw(Canvas& canvas, const AffineTransform& nodeToWorld)
         transform = mirror.then(nodeToWorld);
     }
     const Color3B color = getColor();
-    canvas.drawTexture(*texture_, {rect_, rotated_, destination}, transform, {color.r, color.g, color.b, getOpacity()},
+    target.drawTexture(*texture_, {rect_, rotated_, destination}, transform, {color.r, color.g, color.b, getOpacity()},
                        blendMode_);
 }
 

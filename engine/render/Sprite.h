@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
@@ -55,7 +55,7 @@ public:
     // The frame name, or the image file name for sprites made from a file.
     const std::string& getDisplayName() const { return displayName_; }
 
-    void draw(Canvas& canvas, const AffineTransform& nodeToWorld) override;
+    void draw(DrawTarget& target, const AffineTransform& nodeToWorld) override;
 
 protected:
     Sprite();

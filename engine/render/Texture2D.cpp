@@ -14,6 +14,12 @@ namespace engine {
 namespace {
 
 std::atomic<bool> pvrPremultiplied{false};
+std::uint64_t lastSerial = 0; // main thread only, as textures are
+
+std::uint64_t nextSerial()
+{
+    return ++lastSerial;
+}
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -71,7 +77,10 @@ std::optional<TexturePixels> TexturePixels::decodeFile(const std::string& fullPa
     return pixels;
 }
 
-Texture2D::Texture2D(TexturePixels pixels, std::string path) : pixels_(std::move(pixels)), path_(std::move(path)) {}
+Texture2D::Texture2D(TexturePixels pixels, std::string path)
+    : pixels_(std::move(pixels)), path_(std::move(path)), serial_(nextSerial())
+{
+}
 
 Texture2D* Texture2D::createWithImage(const Image& image)
 {
@@ -112,6 +121,8 @@ bool Texture2D::reload()
     if (!pixels)
         return false;
     pixels_ = std::move(*pixels);
+    serial_ = nextSerial();
+    rendererTexture_.reset();
     return true;
 }
 

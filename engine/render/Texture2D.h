@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,14 @@ struct TexturePixels {
     static std::optional<TexturePixels> decodeFile(const std::string& fullPath);
 };
 
-// An immutable picture drawn by Canvas. Content size in points equals the
+// What a renderer keeps beside a texture (a GL texture name, say); destroyed
+// with the texture or when its pixels change.
+class RendererTexture {
+public:
+    virtual ~RendererTexture() = default;
+};
+
+// An immutable picture drawn by a Renderer. Content size in points equals the
 // pixel size. Main thread only (make pixels elsewhere with TexturePixels).
 class Texture2D : public Ref {
 public:
@@ -45,6 +53,12 @@ public:
     // Empty for textures made from images.
     const std::string& getPath() const { return path_; }
     const std::uint32_t* pixels() const { return pixels_.pixels.data(); }
+    // Changes whenever the pixels do; never the same for two textures of a
+    // process, so a frame that names the same serials shows the same pictures.
+    std::uint64_t serial() const { return serial_; }
+    // The renderer's copy, if it made one; the texture owns it.
+    RendererTexture* rendererTexture() const { return rendererTexture_.get(); }
+    void setRendererTexture(std::unique_ptr<RendererTexture> copy) const { rendererTexture_ = std::move(copy); }
 
     // Reads the file again; keeps the current pixels (and returns false) when
     // that fails. Textures without a file keep their pixels and return true.
@@ -60,6 +74,8 @@ private:
 
     TexturePixels pixels_;
     std::string path_;
+    std::uint64_t serial_;
+    mutable std::unique_ptr<RendererTexture> rendererTexture_;
 };
 
 } // namespace engine

@@ -44,6 +44,8 @@ public:
     std::size_t processAsyncLoads();
     // Files queued or being decoded whose results are not yet ready.
     std::size_t asyncDecodesInFlight() const;
+    // Whether a callback is still to run (the loop keeps polling until then).
+    bool hasAsyncLoads() const { return !waiters_.empty() || !ready_.empty(); }
     // Forgets queued loads without calling back (releasing their targets) and
     // waits for a decode in progress to end.
     void cancelAsyncLoads();

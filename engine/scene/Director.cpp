@@ -2,8 +2,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include <limits>
+
 #include "engine/render/Canvas.h"
 #include "engine/render/LabelFontCache.h"
+#include "engine/render/Premultiplied.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -67,11 +70,14 @@ void Director::popScene()
 void Director::mainLoop(float delta)
 {
     if (endRequested_) {
+        if (keepsLastFrame_)
+            lastFrame_ = captureFrame();
         purge();
         endRequested_ = false;
         ended_ = true;
         return;
     }
+    frameDrawn_ = false;
     if (!animating_ || ended_)
         return;
     drawScene(delta);
@@ -89,11 +95,90 @@ void Director::drawScene(float delta)
     if (nextScene_)
         switchToNextScene();
 
-    Canvas& canvas = getCanvas();
-    canvas.clear(Color4B{0, 0, 0, 255});
-    if (runningScene_)
-        runningScene_->visit(canvas, AffineTransform{});
     ++totalFrames_;
+    frameDrawn_ = drawRecorded(redrawNeeded_);
+}
+
+Image Director::captureFrame()
+{
+    drawRecorded(true);
+    return getRenderer().snapshot();
+}
+
+Image Director::captureFrame(Renderer& renderer)
+{
+    DrawList list;
+    if (runningScene_)
+        runningScene_->visit(list, AffineTransform{});
+    paint(renderer, list, Rect{{0, 0}, view_.getFrameSize()});
+    return renderer.snapshot();
+}
+
+void Director::paint(Renderer& renderer, const DrawList& list, const Rect& redraw) const
+{
+    const Size frame = view_.getFrameSize();
+    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                        view_.getDesignResolutionSize(), view_.viewport(), Color4B{0, 0, 0, 255}, redraw);
+    list.replay(renderer);
+    renderer.endFrame();
+}
+
+Rect Director::redrawArea(const Renderer& renderer) const
+{
+    const Rect whole{{0, 0}, view_.getFrameSize()};
+    if (redrawNeeded_ || !renderer.keepsLastFrame() || whole.size != shownFrame_
+        || view_.getDesignResolutionSize() != shownDesign_ || !(view_.viewport() == shownViewport_))
+        return whole;
+    const Rect changed
+        = drawList_.changedArea(shownList_, viewportTransform(shownDesign_, shownViewport_.pixels));
+    const float left = std::max(changed.minX(), 0.0f);
+    const float top = std::max(changed.minY(), 0.0f);
+    const float right = std::min(changed.maxX(), whole.maxX());
+    const float bottom = std::min(changed.maxY(), whole.maxY());
+    if (right <= left || bottom <= top)
+        return {};
+    // Past half the frame, drawing all of it costs hardly more.
+    const float area = (right - left) * (bottom - top);
+    if (area * 2 > whole.size.width * whole.size.height)
+        return whole;
+    return {{left, top}, {right - left, bottom - top}};
+}
+
+bool Director::drawRecorded(bool always)
+{
+    drawList_.clear();
+    if (runningScene_)
+        runningScene_->visit(drawList_, AffineTransform{});
+    const Size frame = view_.getFrameSize();
+    const Size design = view_.getDesignResolutionSize();
+    const Viewport viewport = view_.viewport();
+    if (!always && drawList_ == shownList_ && frame == shownFrame_ && design == shownDesign_
+        && viewport == shownViewport_)
+        return false;
+    Renderer& renderer = getRenderer();
+    const Rect redraw = always ? Rect{{0, 0}, frame} : redrawArea(renderer);
+    const bool visible = redraw.size.width > 0 && redraw.size.height > 0;
+    if (visible)
+        paint(renderer, drawList_, redraw);
+    std::swap(drawList_, shownList_);
+    shownFrame_ = frame;
+    shownDesign_ = design;
+    shownViewport_ = viewport;
+    redrawNeeded_ = false;
+    return visible;
+}
+
+double Director::secondsUntilNextWork() const
+{
+    if (endRequested_ || nextScene_ || redrawNeeded_ || TextureCache::instance().hasAsyncLoads())
+        return 0;
+    if (!animating_ || ended_)
+        return std::numeric_limits<double>::infinity();
+    if (paused_)
+        return std::numeric_limits<double>::infinity();
+    if (actionManager_.hasRunningActions())
+        return 0;
+    return scheduler_.secondsUntilNextCall();
 }
 
 void Director::switchToNextScene()
@@ -110,19 +195,20 @@ void Director::switchToNextScene()
     runningScene_->onEnterTransitionDidFinish();
 }
 
-Canvas& Director::getCanvas()
+void Director::setRenderer(std::unique_ptr<Renderer> renderer)
 {
-    const Size frame = view_.getFrameSize();
-    const int width = static_cast<int>(frame.width);
-    const int height = static_cast<int>(frame.height);
-    const Size design = view_.getDesignResolutionSize();
-    if (!canvas_ || canvasDesignSize_ != design) {
-        canvas_ = std::make_unique<Canvas>(width, height, design);
-        canvasDesignSize_ = design;
-    } else if (canvas_->width() != width || canvas_->height() != height) {
-        canvas_->resize(width, height);
+    renderer_ = std::move(renderer);
+    redrawNeeded_ = true;
+}
+
+Renderer& Director::getRenderer()
+{
+    if (!renderer_) {
+        const Size frame = view_.getFrameSize();
+        renderer_ = std::make_unique<Canvas>(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                             view_.getDesignResolutionSize());
     }
-    return *canvas_;
+    return *renderer_;
 }
 
 void Director::purge()
@@ -160,7 +246,13 @@ void Director::reset()
     totalFrames_ = 0;
     totalTime_ = 0;
     view_ = View{};
-    canvas_.reset();
+    renderer_.reset();
+    drawList_.clear();
+    shownList_.clear();
+    frameDrawn_ = false;
+    redrawNeeded_ = true;
+    keepsLastFrame_ = false;
+    lastFrame_ = {};
 }
 
 } // namespace engine

@@ -9,18 +9,22 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/View.h"
 
 namespace engine {
 
-class Canvas;
+class Renderer;
 class Scene;
 
 // Runs the scenes: one frame per mainLoop() call. Process-wide, main thread
 // only. Scene changes asked for during a frame happen at the next frame,
 // after timers and actions and before drawing, so a callback can replace the
-// scene it belongs to.
+// scene it belongs to. A frame whose drawing equals the last one's (same
+// quads, textures, colours, frame shape) is not drawn again: the renderer
+// keeps showing the last.
 class Director {
 public:
     static Director& instance();
@@ -62,7 +66,33 @@ public:
     bool isDepthTest() const { return depthTest_; }
 
     void mainLoop(float delta);
-    Canvas& getCanvas();
+    // Whether the last mainLoop() drew a new frame, which the platform then shows.
+    bool wasFrameDrawn() const { return frameDrawn_; }
+    // The next frame is drawn even if nothing changed: the window was exposed,
+    // or the surface lost its pixels.
+    void setNeedsRedraw() { redrawNeeded_ = true; }
+    // How long the loop may wait before the next frame has work: 0 while
+    // actions run, updates are scheduled, textures arrive or a scene change or
+    // redraw is due; the time to the next timer otherwise; infinity when
+    // nothing is scheduled at all (only input can change anything then).
+    double secondsUntilNextWork() const;
+
+    // The running scene as it stands, drawn now (time does not move) and read
+    // back; what a screenshot saves.
+    Image captureFrame();
+    // The same through another renderer, which is left as it is otherwise;
+    // for comparing renderers on one scene.
+    Image captureFrame(Renderer& renderer);
+
+    // Keeps the frame shown when the director ends (before the scenes leave
+    // and the window closes), for a screenshot at exit.
+    void setKeepsLastFrame(bool keep) { keepsLastFrame_ = keep; }
+    const Image& getLastFrame() const { return lastFrame_; }
+
+    // Draws frames from now on; the director owns it. The software canvas
+    // until one is given.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer& getRenderer();
     std::uint64_t getTotalFrames() const { return totalFrames_; }
     // Seconds of frames run since the start (or the last reset).
     double getTotalTime() const { return totalTime_; }
@@ -74,6 +104,12 @@ public:
 private:
     Director();
     void drawScene(float delta);
+    // Records the running scene and hands it to the renderer when it differs
+    // from what shows (or always). True when it drew.
+    bool drawRecorded(bool always);
+    void paint(Renderer& renderer, const DrawList& list, const Rect& redraw) const;
+    // What of the frame the recorded list changes, or all of it.
+    Rect redrawArea(const Renderer& renderer) const;
     void switchToNextScene();
     void purge();
 
@@ -82,8 +118,16 @@ private:
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypadDispatcher_;
     View view_;
-    std::unique_ptr<Canvas> canvas_;
-    Size canvasDesignSize_;
+    std::unique_ptr<Renderer> renderer_;
+    DrawList drawList_;
+    DrawList shownList_;
+    Viewport shownViewport_;
+    Size shownFrame_;
+    Size shownDesign_;
+    bool frameDrawn_ = false;
+    bool keepsLastFrame_ = false;
+    Image lastFrame_;
+    bool redrawNeeded_ = true;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::vector<RefPtr<Scene>> sceneStack_;

@@ -256,7 +256,7 @@ void Node::unscheduleAllSelectors() { scheduler().unscheduleAll(this); }
 
 void Node::update(float) {}
 
-void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld)
+void Node::visit(DrawTarget& target, const AffineTransform& parentToWorld)
 {
     if (!visible_)
         return;
@@ -266,12 +266,12 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld)
     const std::vector<RefPtr<Node>> current = children_;
     auto child = current.begin();
     for (; child != current.end() && (*child)->zOrder_ < 0; ++child)
-        (*child)->visit(canvas, nodeToWorld);
-    draw(canvas, nodeToWorld);
+        (*child)->visit(target, nodeToWorld);
+    draw(target, nodeToWorld);
     for (; child != current.end(); ++child)
-        (*child)->visit(canvas, nodeToWorld);
+        (*child)->visit(target, nodeToWorld);
 }
 
-void Node::draw(Canvas&, const AffineTransform&) {}
+void Node::draw(DrawTarget&, const AffineTransform&) {}
 
 } // namespace engine

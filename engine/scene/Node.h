@@ -12,7 +12,7 @@
 namespace engine {
 
 class Action;
-class Canvas;
+class DrawTarget;
 
 // A node of the scene graph. Children are owned (retained) by their parent
 // and drawn in z-order, equal z-orders in order of arrival; children with a
@@ -98,8 +98,8 @@ public:
     virtual void update(float delta);
 
     // Drawing: visit() draws the node and its children.
-    virtual void visit(Canvas& canvas, const AffineTransform& parentToWorld);
-    virtual void draw(Canvas& canvas, const AffineTransform& nodeToWorld);
+    virtual void visit(DrawTarget& target, const AffineTransform& parentToWorld);
+    virtual void draw(DrawTarget& target, const AffineTransform& nodeToWorld);
 
     static constexpr int kNoTag = -1;
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Node.h"
 
@@ -111,6 +112,20 @@ bool Scheduler::isScheduled(Ref* target, ScheduleSelector selector) const
     return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& timer) {
         return !timer.removed && timer.target == target && timer.selector == selector;
     });
+}
+
+double Scheduler::secondsUntilNextCall() const
+{
+    const bool everyFrame = std::any_of(updates_.begin(), updates_.end(),
+                                        [](const UpdateEntry& entry) { return !entry.removed && !entry.paused; });
+    if (everyFrame)
+        return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Timer& timer : timers_) {
+        if (!timer.removed && !timer.paused)
+            soonest = std::min(soonest, std::max(0.0, timer.interval - timer.elapsed - kTimeEpsilon));
+    }
+    return soonest;
 }
 
 void Scheduler::update(float delta)

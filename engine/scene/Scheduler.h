@@ -29,6 +29,10 @@ public:
     bool isTargetPaused(Ref* target) const;
     bool isScheduled(Ref* target, ScheduleSelector selector) const;
 
+    // Seconds until update() would call anything: 0 with a running per-frame
+    // update or every-frame timer, infinity with nothing running at all.
+    double secondsUntilNextCall() const;
+
     void update(float delta);
 
 private:

@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -98,7 +97,7 @@ void ScriptPlayer::perform(const Event& event)
     case Kind::Key: director.getKeypadDispatcher().dispatchKeyboardKey(event.key); break;
     case Kind::Quit: director.end(); break;
     case Kind::Screenshot:
-        if (!Platform::current().savePng(director.getCanvas().snapshot(), event.file)) {
+        if (!Platform::current().savePng(director.captureFrame(), event.file)) {
             ENGINE_LOG_ERROR("script line %d: cannot save screenshot %s", event.line, event.file.c_str());
             failures_.push_back("line " + std::to_string(event.line) + ": " + event.file);
         }

@@ -5,7 +5,6 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -151,7 +150,7 @@ std::vector<std::string> TestDriver::playedEffects() const { return platform_->r
 
 bool TestDriver::saveScreenshot(const std::string& path) const
 {
-    return platform_->savePng(Director::instance().getCanvas().snapshot(), path);
+    return platform_->savePng(Director::instance().captureFrame(), path);
 }
 
 bool TestDriver::runScript(const Script& script, double timeoutSeconds)

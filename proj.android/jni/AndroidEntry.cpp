@@ -5,6 +5,8 @@
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/platform/egl/EglProcAddress.h"
+#include "engine/platform/gl/GlRenderer.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -30,19 +32,33 @@ void AndroidEntry::surfaceReady(int width, int height)
 {
     engine::Director& director = engine::Director::instance();
     director.getView().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    attachRenderer();
     if (application_ != nullptr) {
         engine::TextureCache::instance().reloadAllTextures();
         engine::NotificationCenter::instance().postNotification("event_come_to_foreground");
         return;
     }
-    // The engine has no platform that presents on the host's GL surface yet,
-    // so frames are drawn in memory; a device build installs one here.
+    // Pictures, fonts and (recorded) sound; the frames go to the host's surface.
     engine::Platform::install(std::make_unique<engine::OffscreenPlatform>());
     application_ = new GameApp(std::make_unique<JniHost>(), &SplashScene::scene);
     // Not run(): the host's renderer drives the frames, one per renderFrame().
     if (!application_->applicationDidFinishLaunching())
         ENGINE_LOG_ERROR("the game did not launch");
     lastFrame_ = std::chrono::steady_clock::now();
+}
+
+void AndroidEntry::attachRenderer()
+{
+    // A later surface comes with a new context; the old one took its objects along.
+    if (glRenderer_ != nullptr)
+        glRenderer_->contextLost();
+    std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::create(&engine::eglProcAddress);
+    glRenderer_ = renderer.get();
+    if (renderer)
+        ENGINE_LOG_INFO("renderer: gl (%s)", renderer->description().c_str());
+    else
+        ENGINE_LOG_ERROR("renderer: no GL on the host's surface; frames are drawn in memory only");
+    engine::Director::instance().setRenderer(std::move(renderer));
 }
 
 float AndroidEntry::secondsSinceLastFrame()
@@ -53,7 +69,12 @@ float AndroidEntry::secondsSinceLastFrame()
     return elapsed.count();
 }
 
-void AndroidEntry::renderFrame() { engine::Director::instance().mainLoop(secondsSinceLastFrame()); }
+void AndroidEntry::renderFrame()
+{
+    engine::Director& director = engine::Director::instance();
+    director.setNeedsRedraw();
+    director.mainLoop(secondsSinceLastFrame());
+}
 
 void AndroidEntry::touchBegan(int id, float x, float y) { touches().touchBegan(id, toDesign(x, y)); }
 

@@ -138,12 +138,13 @@ struct Ink {
     bool empty() const { return maxX < 0; }
 };
 
-Ink inkOf(const Canvas& canvas)
+Ink inkOf(const Image& frame)
 {
     Ink ink;
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            if ((canvas.pixels()[y * canvas.width() + x] & 0x00FFFFFF) == 0)
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
                 continue;
             ink.minX = std::min(ink.minX, x);
             ink.maxX = std::max(ink.maxX, x);
@@ -234,7 +235,7 @@ TEST_F(ParticleSystemTest, ParticlesAppearAndNeverExceedTheMaximum)
     EXPECT_TRUE(system->isActive());
 
     // Rising sparks: ink above the emitter (pixel row 500), around its column.
-    const Ink ink = inkOf(Director::instance().getCanvas());
+    const Ink ink = inkOf(Director::instance().getRenderer().snapshot());
     ASSERT_FALSE(ink.empty());
     EXPECT_LT(ink.minY, 500 - 50);
     EXPECT_LE(ink.maxY, 500 + 16);
@@ -261,7 +262,7 @@ TEST_F(ParticleSystemTest, RunsRepeatPixelForPixel)
     for (int run = 0; run < 2; ++run) {
         stage(ParticleSystem::create(file));
         driver_.advance(0.75);
-        frames.push_back(Director::instance().getCanvas().snapshot());
+        frames.push_back(Director::instance().getRenderer().snapshot());
     }
     EXPECT_TRUE(frames[0].rgba == frames[1].rgba);
 }
@@ -286,7 +287,7 @@ TEST_P(ParticleEmbeddedTextureTest, DecodesTheEmbeddedPicture)
     EXPECT_EQ(system->getTexture()->getPixelsHigh(), 16);
     stage(system);
     driver_.advance(0.5);
-    EXPECT_FALSE(inkOf(Director::instance().getCanvas()).empty());
+    EXPECT_FALSE(inkOf(Director::instance().getRenderer().snapshot()).empty());
     EXPECT_TRUE(logLines_.empty());
 }
 
@@ -331,7 +332,7 @@ TEST_F(ParticleSystemTest, RadiusModeCirclesTheEmitter)
     driver_.advance(0.5);
 
     // Within the start radius plus half the largest particle, and all around.
-    const Ink ink = inkOf(Director::instance().getCanvas());
+    const Ink ink = inkOf(Director::instance().getRenderer().snapshot());
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.minX, 240 - 70 - 12);
     EXPECT_LE(ink.maxX, 240 + 70 + 12);

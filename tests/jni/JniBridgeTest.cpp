@@ -3,6 +3,8 @@
 // one copy of the game. JNI_CreateJavaVM works once per process: each ctest
 // entry runs one host class (full or partial) in its own process.
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
@@ -31,6 +33,8 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "persistence/GameDataMananger.h"
@@ -228,9 +232,43 @@ protected:
     static GameApp& app() { return *GameApp::sharedGameApp(); }
 };
 
+// What the host's GLSurfaceView makes before it reports a surface: an
+// OpenGL ES 2 context, current on the renderer thread (here a pbuffer on
+// Mesa's surfaceless EGL, large enough for every surface the tests report).
+// Kept for the whole process, as the library's renderer draws into it.
+struct HostSurface {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    bool current = false;
+
+    HostSurface()
+    {
+        const auto platformDisplay
+            = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (platformDisplay == nullptr)
+            return;
+        display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
+            return;
+        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (eglChooseConfig(display, wanted, &config, 1, &count) != EGL_TRUE || count == 0)
+            return;
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, version);
+        const EGLint size[] = {EGL_WIDTH, 1080, EGL_HEIGHT, 1920, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+        current = context != EGL_NO_CONTEXT && surface != EGL_NO_SURFACE
+            && eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
+    }
+};
+
 // What the first surface report did; it happens once per process.
 struct Launch {
     bool appExistedBefore = false;
+    bool surfaceMade = false;
     engine::Size frameSize;
     std::string calls;
     std::vector<LogLine> log;
@@ -245,6 +283,8 @@ protected:
         static const Launch launched = [] {
             Launch result;
             result.appExistedBefore = GameApp::sharedGameApp() != nullptr;
+            static const HostSurface surface;
+            result.surfaceMade = surface.current;
             takeLog();
             callStatic("nativeInit", "(II)V", 720, 1280);
             result.frameSize = engine::Director::instance().getView().getFrameSize();
@@ -507,6 +547,34 @@ TEST_F(JniFullHostTest, LaterSurfaceReloadsTexturesAndPostsComeToForeground)
     EXPECT_EQ(takeCalls(), "");
 
     engine::TextureCache::instance().removeTexture(texture);
+}
+
+TEST_F(JniFullHostTest, FramesAreDrawnWithGlIntoTheHostsSurface)
+{
+    ASSERT_TRUE(launch().surfaceMade) << "no EGL context for the host's surface";
+    engine::Director& director = engine::Director::instance();
+    EXPECT_EQ(director.getRenderer().name(), std::string("gl"));
+    const auto lines = texts(launch().log);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("renderer: gl (", 0) == 0;
+    }));
+
+    callStatic("nativeRender", "()V");
+    ASSERT_TRUE(director.wasFrameDrawn());
+    const engine::Image drawn = director.getRenderer().snapshot();
+    const engine::Size frame = director.getView().getFrameSize();
+    engine::Canvas canvas(static_cast<int>(frame.width), static_cast<int>(frame.height), director.getWinSize());
+    const engine::Image expected = director.captureFrame(canvas);
+    ASSERT_EQ(drawn.rgba.size(), expected.rgba.size());
+    // The same picture as the software canvas draws, to within rounding, and not an empty one.
+    long difference = 0;
+    long ink = 0;
+    for (std::size_t i = 0; i < drawn.rgba.size(); ++i) {
+        difference += std::abs(drawn.rgba[i] - expected.rgba[i]);
+        ink += drawn.rgba[i];
+    }
+    EXPECT_LE(static_cast<double>(difference) / static_cast<double>(drawn.rgba.size()), 2.0);
+    EXPECT_GT(static_cast<double>(ink) / static_cast<double>(drawn.rgba.size()), 40.0);
 }
 
 TEST_F(JniFullHostTest, EachRenderIsOneFrame)

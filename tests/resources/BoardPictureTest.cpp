@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -163,7 +162,7 @@ TEST_F(BoardPictureTest, AssembledBoardIsOneGridWithDigitsNotesAndHighlights)
     const std::filesystem::path output = std::filesystem::path(TEST_OUTPUT_DIR) / "board.png";
     std::filesystem::create_directories(output.parent_path());
     ASSERT_TRUE(driver_.saveScreenshot(output.string()));
-    shot_ = engine::Director::instance().getCanvas().snapshot();
+    shot_ = engine::Director::instance().captureFrame();
     ASSERT_EQ(shot_.width * 800, shot_.height * 480) << "the offscreen canvas keeps the design aspect";
     EXPECT_TRUE(problems_.empty()) << problems_.front();
 

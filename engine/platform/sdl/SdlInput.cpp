@@ -122,6 +122,10 @@ void SdlInput::handleWindowEvent(const SDL_Event& event, Application& applicatio
         Director::instance().getView().setFrameSize(
             Size{static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
         break;
+    // The window's pixels were lost (uncovered, shown again): draw them anew.
+    case SDL_WINDOWEVENT_EXPOSED:
+        Director::instance().setNeedsRedraw();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         enterBackground(application);
         break;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/codec/SdlFontFace.h"
 #include "engine/platform/codec/SdlImageCodec.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ namespace {
 constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // A stall (a breakpoint, a dragged window) must not fast-forward the game.
 constexpr double kLongestFrame = 0.25;
+// Even with nothing scheduled the loop looks up now and then.
+constexpr double kLongestRest = 0.5;
 
 double frameInterval()
 {
@@ -42,8 +46,9 @@ void waitForNextFrame(Uint64 frameStart, double interval)
 
 } // namespace
 
-SdlPlatform::SdlPlatform(std::string windowTitle)
+SdlPlatform::SdlPlatform(std::string windowTitle, RendererChoice renderer)
     : windowTitle_(std::move(windowTitle))
+    , rendererChoice_(renderer)
 {
 }
 
@@ -74,12 +79,39 @@ bool SdlPlatform::openWindow()
         }
         videoStarted_ = true;
     }
-    View& view = Director::instance().getView();
-    if (!window_.open(windowTitle_, view.getDesignResolutionSize())) {
+    if (!openChosenWindow()) {
         closeWindow();
         return false;
     }
-    view.setFrameSize(window_.size());
+    Director& director = Director::instance();
+    director.getView().setFrameSize(window_.size());
+    if (window_.isGl())
+        director.setRenderer(window_.takeGlRenderer());
+    else
+        director.setRenderer(std::make_unique<Canvas>(0, 0, director.getWinSize()));
+    return true;
+}
+
+bool SdlPlatform::openChosenWindow()
+{
+    const Size design = Director::instance().getWinSize();
+    std::string problem;
+    if (rendererChoice_ != RendererChoice::Canvas) {
+        if (window_.openGl(windowTitle_, design, &problem)) {
+            ENGINE_LOG_INFO("renderer: gl (%s)", window_.glDescription().c_str());
+            return true;
+        }
+        if (rendererChoice_ == RendererChoice::Gl) {
+            ENGINE_LOG_ERROR("renderer: gl asked for, but no GL context: %s", problem.c_str());
+            return false;
+        }
+    }
+    if (!window_.open(windowTitle_, design))
+        return false;
+    if (problem.empty())
+        ENGINE_LOG_INFO("renderer: canvas (software, as asked)");
+    else
+        ENGINE_LOG_INFO("renderer: canvas (software; no GL context: %s)", problem.c_str());
     return true;
 }
 
@@ -99,6 +131,9 @@ std::string SdlPlatform::desktopDisplayProblem()
 
 void SdlPlatform::closeWindow()
 {
+    // The GL renderer goes before its context.
+    if (window_.isGl())
+        Director::instance().setRenderer(nullptr);
     window_.close();
     if (videoStarted_)
         SDL_QuitSubSystem(kVideoSystems);
@@ -110,6 +145,25 @@ void SdlPlatform::pumpEvents(Application& application)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         input_.handle(event, application);
+}
+
+void SdlPlatform::present()
+{
+    if (window_.isGl())
+        window_.presentGl();
+    else
+        window_.present(static_cast<Canvas&>(Director::instance().getRenderer()));
+}
+
+double SdlPlatform::waitForWork(double maxSeconds)
+{
+    const double rest = std::min(maxSeconds, Director::instance().secondsUntilNextWork());
+    if (rest <= 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return 0;
+    // Whole milliseconds, rounded up so the timer is due on waking.
+    const int timeout = static_cast<int>(std::ceil(rest * 1000));
+    SDL_WaitEventTimeout(nullptr, timeout);
+    return rest;
 }
 
 int SdlPlatform::runMainLoop(Application& application)
@@ -130,12 +184,16 @@ int SdlPlatform::runMainLoop(Application& application)
         director.mainLoop(static_cast<float>(delta));
         if (director.hasEnded())
             break;
-        window_.present(director.getCanvas());
+        const bool drawn = director.wasFrameDrawn();
+        if (drawn)
+            present();
         // Hidden windows do not wait for the display either.
-        if (!window_.hasVsync() || input_.isInBackground())
+        if (!drawn || !window_.hasVsync() || input_.isInBackground())
             waitForNextFrame(frameStart, frameInterval());
+        const double rested = waitForWork(kLongestRest);
         const Uint64 now = SDL_GetPerformanceCounter();
-        delta = std::min(static_cast<double>(now - previous) / frequency, kLongestFrame);
+        // A rest is time the game's clock keeps; only a stall beyond it is cut.
+        delta = std::min(static_cast<double>(now - previous) / frequency, rested + kLongestFrame);
         previous = now;
     }
     closeWindow();

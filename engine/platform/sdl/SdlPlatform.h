@@ -9,11 +9,17 @@
 
 namespace engine {
 
+// Which renderer draws the window: GL when a context can be made, else the
+// software canvas (Automatic), or only the one named.
+enum class RendererChoice { Automatic, Gl, Canvas };
+
 // The desktop platform: an SDL window showing the engine's frame, mouse,
-// touch and keys as input, SDL_mixer for sound. Main thread only.
+// touch and keys as input, SDL_mixer for sound. The loop draws a frame only
+// when something changed and otherwise sleeps until the next input or timer.
+// Main thread only.
 class SdlPlatform final : public Platform {
 public:
-    explicit SdlPlatform(std::string windowTitle = "Sudoku");
+    explicit SdlPlatform(std::string windowTitle = "Sudoku", RendererChoice renderer = RendererChoice::Automatic);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -29,13 +35,22 @@ public:
     int runMainLoop(Application& application) override;
 
     // The steps of the main loop, public so that tests can drive them.
-    // openWindow() starts SDL video and sets the view's frame size to the
-    // window; closeWindow() undoes it.
+    // openWindow() starts SDL video, sets the view's frame size to the
+    // window, gives the director the chosen renderer and logs one line naming
+    // it ("renderer: gl (...)" or "renderer: canvas (...)"); closeWindow()
+    // undoes it.
     bool openWindow();
     void closeWindow();
     // Handles every queued event, as each frame does first.
     void pumpEvents(Application& application);
     bool isWindowOpen() const { return window_.isOpen(); }
+    // "gl" or "canvas" once the window is open.
+    const char* rendererName() const { return window_.isGl() ? "gl" : "canvas"; }
+    // Shows the frame the director drew last.
+    void present();
+    // Sleeps until an event comes or the director has work, at most
+    // maxSeconds; returns how long it meant to sleep.
+    double waitForWork(double maxSeconds);
 
     // Why a desktop program could not show its window, or empty when it can:
     // no DISPLAY or WAYLAND_DISPLAY, SDL video not starting, or SDL falling
@@ -45,7 +60,10 @@ public:
     static std::string desktopDisplayProblem();
 
 private:
+    bool openChosenWindow();
+
     std::string windowTitle_;
+    RendererChoice rendererChoice_;
     SdlMixerAudio audio_;
     SdlWindow window_;
     SdlInput input_;

@@ -1,10 +1,12 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/platform/gl/GlRenderer.h"
 #include "engine/render/Canvas.h"
 
 namespace engine {
@@ -34,13 +36,94 @@ bool SdlWindow::open(const std::string& title, Size designSize)
 {
     if (isOpen())
         return true;
+    if (!createWindow(title, designSize, false))
+        return false;
+    if (!createRenderer()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::openGl(const std::string& title, Size designSize, std::string* problem)
+{
+    if (isOpen())
+        return isGl();
+    // EGL (not GLX) on X11 too, so that the swap can be asked to keep the pixels.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!createWindow(title, designSize, true)) {
+        *problem = SDL_GetError();
+        return false;
+    }
+    if (!createGlContext(problem)) {
+        close();
+        return false;
+    }
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(&SDL_GL_GetProcAddress);
+    if (!renderer) {
+        *problem = "the GL renderer does not start on the context (see the line above)";
+        close();
+        return false;
+    }
+    // Kept pixels let a frame redraw only what changed.
+    renderer->setKeepsLastFrame(swapKeepsPixels());
+    glDescription_ = renderer->description() + (renderer->keepsLastFrame() ? ", frames kept across swaps" : "");
+    glRenderer_ = std::move(renderer);
+    return true;
+}
+
+bool SdlWindow::createGlContext(std::string* problem)
+{
+    // Desktop GL 2.1 first (any later compatibility context will do), then OpenGL ES 2.
+    const struct {
+        int profile, major, minor;
+    } wanted[] = {{0, 2, 1}, {SDL_GL_CONTEXT_PROFILE_ES, 2, 0}};
+    for (const auto& attempt : wanted) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.minor);
+        glContext_ = SDL_GL_CreateContext(window_);
+        if (glContext_ != nullptr)
+            break;
+        *problem = SDL_GetError();
+    }
+    if (glContext_ == nullptr)
+        return false;
+    if (SDL_GL_MakeCurrent(window_, glContext_) != 0) {
+        *problem = SDL_GetError();
+        return false;
+    }
+    // Late frames tear rather than wait a whole refresh; plain vsync otherwise.
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    vsync_ = SDL_GL_GetSwapInterval() != 0;
+    return true;
+}
+
+bool SdlWindow::swapKeepsPixels()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint behaviour = 0;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE
+        && eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE
+        && behaviour == EGL_BUFFER_PRESERVED;
+}
+
+std::unique_ptr<Renderer> SdlWindow::takeGlRenderer() { return std::move(glRenderer_); }
+
+bool SdlWindow::createWindow(const std::string& title, Size designSize, bool gl)
+{
     SDL_Rect usable{};
     Size display;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         display = {static_cast<float>(usable.w), static_cast<float>(usable.h)};
     const Size initial = fitSize(designSize, display);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(initial.width), static_cast<int>(initial.height), SDL_WINDOW_RESIZABLE);
+        static_cast<int>(initial.width), static_cast<int>(initial.height), flags);
     if (window_ == nullptr) {
         ENGINE_LOG_ERROR("cannot open the window: %s", SDL_GetError());
         return false;
@@ -48,10 +131,6 @@ bool SdlWindow::open(const std::string& title, Size designSize)
     if (designSize.width > 0 && designSize.height > 0) {
         const int minimumHeight = static_cast<int>(std::lround(kMinimumWidth * designSize.height / designSize.width));
         SDL_SetWindowMinimumSize(window_, kMinimumWidth, minimumHeight);
-    }
-    if (!createRenderer()) {
-        close();
-        return false;
     }
     return true;
 }
@@ -75,6 +154,11 @@ bool SdlWindow::createRenderer()
 
 void SdlWindow::close()
 {
+    glRenderer_.reset();
+    if (glContext_ != nullptr)
+        SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+    glDescription_.clear();
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
@@ -112,6 +196,12 @@ bool SdlWindow::prepareTexture(int width, int height)
     if (texture_ != nullptr)
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return texture_ != nullptr;
+}
+
+void SdlWindow::presentGl()
+{
+    if (window_ != nullptr && glContext_ != nullptr)
+        SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::present(const Canvas& canvas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -11,10 +12,12 @@ struct SDL_Texture;
 namespace engine {
 
 class Canvas;
+class Renderer;
 
-// The program's one window and the renderer that shows the engine's
-// software-drawn frame in it. Needs the SDL video subsystem for as long as it
-// is open. Main thread only.
+// The program's one window, in one of two kinds: with an OpenGL context that
+// the GL renderer draws into, or with an SDL renderer that shows the
+// software canvas's frame. Needs the SDL video subsystem for as long as it is
+// open. Main thread only.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -26,7 +29,17 @@ public:
     // accelerated vsync renderer or, failing that, a software one. False
     // (after one log line) when neither can be made.
     bool open(const std::string& title, Size designSize);
+    // The same with an OpenGL context (desktop GL 2.1 or later, else OpenGL
+    // ES 2), current on this thread, and a GL renderer on it. False, with the
+    // reason in *problem and no window left, when either cannot be made.
+    bool openGl(const std::string& title, Size designSize, std::string* problem);
+    // Destroys the context too: give the renderer back first.
     void close();
+    bool isGl() const { return glContext_ != nullptr; }
+    // The renderer made by openGl(), handed over once (to the director).
+    std::unique_ptr<Renderer> takeGlRenderer();
+    // "<renderer>, <version>" of the GL context; empty without one.
+    const std::string& glDescription() const { return glDescription_; }
     bool isOpen() const { return window_ != nullptr; }
     // The size in window coordinates, which mouse events use.
     Size size() const;
@@ -34,6 +47,8 @@ public:
     bool hasVsync() const { return vsync_; }
     // Shows the canvas stretched over the whole window.
     void present(const Canvas& canvas);
+    // Shows what the GL renderer drew.
+    void presentGl();
 
     // The initial window size: the design size scaled to fit 90% of the
     // usable display, scaled down as far as needed but scaled up only in
@@ -41,12 +56,20 @@ public:
     static Size fitSize(Size designSize, Size usableDisplay);
 
 private:
+    bool createWindow(const std::string& title, Size designSize, bool gl);
     bool createRenderer();
+    bool createGlContext(std::string* problem);
+    // Asks the current EGL window surface to keep its pixels across swaps;
+    // true when it does (never for a context that is not EGL's).
+    static bool swapKeepsPixels();
     bool prepareTexture(int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    void* glContext_ = nullptr;
+    std::unique_ptr<Renderer> glRenderer_;
+    std::string glDescription_;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool vsync_ = false;

@@ -1,0 +1,426 @@
+#include "engine/platform/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Premultiplied.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+struct GlRenderer::Shared {
+    GlFunctions gl;
+    bool alive = true;
+};
+
+namespace {
+
+// No #version line: GLSL ES 1.00 and desktop GLSL 1.10 both read this.
+constexpr const char* kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aBounds;
+attribute vec4 aColour;
+uniform vec2 uFrameScale;
+varying vec2 vTexCoord;
+varying vec4 vBounds;
+varying vec4 vColour;
+void main()
+{
+    gl_Position = vec4(aPosition * uFrameScale + vec2(-1.0, 1.0), 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vBounds = aBounds;
+    vColour = aColour;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vBounds;
+varying vec4 vColour;
+void main()
+{
+    gl_FragColor = texture2D(uTexture, clamp(vTexCoord, vBounds.xy, vBounds.zw)) * vColour;
+}
+)";
+
+enum Attribute : GLuint { kPosition, kTexCoord, kBounds, kColour };
+
+// Indices are 16 bits: four vertices a quad.
+constexpr std::size_t kMaxQuads = 16384;
+
+// The texture's name in this renderer's context; frees it with the texture.
+class GlTexture final : public RendererTexture {
+public:
+    GlTexture(std::shared_ptr<GlRenderer::Shared> shared, GLuint name) : shared_(std::move(shared)), name_(name) {}
+    ~GlTexture() override
+    {
+        if (shared_->alive)
+            shared_->gl.DeleteTextures(1, &name_);
+    }
+    const GlRenderer::Shared* owner() const { return shared_.get(); }
+    GLuint name() const { return name_; }
+
+private:
+    std::shared_ptr<GlRenderer::Shared> shared_;
+    GLuint name_;
+};
+
+// Exact rounding of x / 255, as the canvas does it.
+std::uint8_t div255(unsigned x)
+{
+    x += 128;
+    return static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+}
+
+GLuint compile(const GlFunctions& gl, GLenum type, const char* source)
+{
+    const GLuint shader = gl.CreateShader(type);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return shader;
+    char log[512] = {};
+    gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    ENGINE_LOG_ERROR("GL renderer: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                     log);
+    gl.DeleteShader(shader);
+    return 0;
+}
+
+GLuint buildProgram(const GlFunctions& gl)
+{
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = vertex != 0 ? compile(gl, GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (fragment == 0) {
+        if (vertex != 0)
+            gl.DeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vertex);
+    gl.AttachShader(program, fragment);
+    gl.BindAttribLocation(program, kPosition, "aPosition");
+    gl.BindAttribLocation(program, kTexCoord, "aTexCoord");
+    gl.BindAttribLocation(program, kBounds, "aBounds");
+    gl.BindAttribLocation(program, kColour, "aColour");
+    gl.LinkProgram(program);
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return program;
+    char log[512] = {};
+    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+    ENGINE_LOG_ERROR("GL renderer: the shaders do not link: %s", log);
+    gl.DeleteProgram(program);
+    return 0;
+}
+
+std::string text(const GlFunctions& gl, GLenum name)
+{
+    const auto* value = reinterpret_cast<const char*>(gl.GetString(name));
+    return value != nullptr ? value : "?";
+}
+
+// Premultiplied tint bytes, as the canvas multiplies them.
+void premultipliedTint(Color4B tint, std::uint8_t (&out)[4])
+{
+    out[0] = div255(tint.r * tint.a);
+    out[1] = div255(tint.g * tint.a);
+    out[2] = div255(tint.b * tint.a);
+    out[3] = tint.a;
+}
+
+} // namespace
+
+void GlRenderer::nudgeCoverage(Vertex (&corners)[4])
+{
+    // The geometry moves by the nudge; the texels stay where they were, so
+    // texture coordinates follow along the quad's own axes.
+    const float ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
+    const float bx = corners[2].x - corners[0].x, by = corners[2].y - corners[0].y;
+    const float determinant = ax * by - ay * bx;
+    const auto nudge = static_cast<float>(kCoverageNudge);
+    float s = 0, t = 0;
+    if (determinant != 0) {
+        s = (nudge * by - nudge * bx) / determinant;
+        t = (ax * nudge - ay * nudge) / determinant;
+    }
+    const float du = s * (corners[1].u - corners[0].u) + t * (corners[2].u - corners[0].u);
+    const float dv = s * (corners[1].v - corners[0].v) + t * (corners[2].v - corners[0].v);
+    for (Vertex& corner : corners) {
+        corner.x += nudge;
+        corner.y += nudge;
+        corner.u += du;
+        corner.v += dv;
+    }
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(GlFunctions::Loader loader)
+{
+    auto shared = std::make_shared<Shared>();
+    const char* missing = nullptr;
+    if (loader == nullptr || !shared->gl.load(loader, &missing)) {
+        ENGINE_LOG_ERROR("GL renderer: the context has no %s", missing != nullptr ? missing : "loader");
+        return nullptr;
+    }
+    if (shared->gl.GetString(GL_VERSION) == nullptr) {
+        ENGINE_LOG_ERROR("GL renderer: no GL context is current");
+        return nullptr;
+    }
+    const GLuint program = buildProgram(shared->gl);
+    if (program == 0)
+        return nullptr;
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(shared), program));
+}
+
+GlRenderer::GlRenderer(std::shared_ptr<Shared> shared, GLuint program)
+    : shared_(std::move(shared)), gl_(shared_->gl), program_(program)
+{
+    description_ = text(gl_, GL_RENDERER) + ", " + text(gl_, GL_VERSION);
+    frameScale_ = gl_.GetUniformLocation(program_, "uFrameScale");
+    gl_.UseProgram(program_);
+    gl_.Uniform1i(gl_.GetUniformLocation(program_, "uTexture"), 0);
+
+    std::vector<GLushort> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (std::size_t quad = 0; quad < kMaxQuads; ++quad) {
+        const auto first = static_cast<GLushort>(quad * 4);
+        for (const int corner : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<GLushort>(first + corner));
+    }
+    gl_.GenBuffers(1, &indexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl_.GenBuffers(1, &vertexBuffer_);
+
+    const std::uint32_t white = 0xFFFFFFFF;
+    gl_.GenTextures(1, &whiteTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    vertices_.reserve(1024);
+}
+
+void GlRenderer::contextLost() { shared_->alive = false; }
+
+GlRenderer::~GlRenderer()
+{
+    if (!shared_->alive)
+        return;
+    // Textures that outlive the renderer must not reach into a context that may be gone.
+    shared_->alive = false;
+    gl_.DeleteTextures(1, &whiteTexture_);
+    gl_.DeleteBuffers(1, &vertexBuffer_);
+    gl_.DeleteBuffers(1, &indexBuffer_);
+    gl_.DeleteProgram(program_);
+}
+
+void GlRenderer::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
+                            Color4B clearColor, const Rect& redraw)
+{
+    width_ = std::max(0, widthPixels);
+    height_ = std::max(0, heightPixels);
+    designToPixel_ = viewportTransform(designSize, viewport.pixels);
+    vertices_.clear();
+    batchTexture_ = 0;
+
+    gl_.Viewport(0, 0, width_, height_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.Enable(GL_SCISSOR_TEST);
+    // Scissor boxes count rows from the bottom; everything stays inside the redraw rectangle.
+    const auto scissor = [this](const Rect& area) {
+        const GLint left = static_cast<GLint>(std::lround(area.minX()));
+        const GLint right = static_cast<GLint>(std::lround(area.maxX()));
+        const GLint top = static_cast<GLint>(std::lround(area.minY()));
+        const GLint bottom = static_cast<GLint>(std::lround(area.maxY()));
+        gl_.Scissor(left, height_ - bottom, std::max(0, right - left), std::max(0, bottom - top));
+    };
+    const auto clearTo = [this](Color4B colour) {
+        const float alpha = colour.a / 255.0f;
+        gl_.ClearColor(colour.r / 255.0f * alpha, colour.g / 255.0f * alpha, colour.b / 255.0f * alpha, alpha);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    };
+    const Rect& inside = viewport.pixels;
+    scissor(redraw);
+    clearTo(viewport.bars);
+    const float left = std::max(redraw.minX(), inside.minX());
+    const float top = std::max(redraw.minY(), inside.minY());
+    const float right = std::min(redraw.maxX(), inside.maxX());
+    const float bottom = std::min(redraw.maxY(), inside.maxY());
+    if (right > left && bottom > top) {
+        scissor({{left, top}, {right - left, bottom - top}});
+        clearTo(clearColor);
+    }
+    scissor(redraw);
+
+    gl_.UseProgram(program_);
+    gl_.Uniform2f(frameScale_, width_ > 0 ? 2.0f / width_ : 0, height_ > 0 ? -2.0f / height_ : 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const auto attribute = [this](GLuint index, GLint size, GLenum type, GLboolean normalised, std::size_t offset) {
+        gl_.EnableVertexAttribArray(index);
+        gl_.VertexAttribPointer(index, size, type, normalised, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, x));
+    attribute(kTexCoord, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, u));
+    attribute(kBounds, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, minU));
+    attribute(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, colour));
+    gl_.Enable(GL_BLEND);
+}
+
+GLuint GlRenderer::textureName(const Texture2D& texture)
+{
+    if (const auto* known = dynamic_cast<const GlTexture*>(texture.rendererTexture());
+        known != nullptr && known->owner() == shared_.get())
+        return known->name();
+    GLuint name = 0;
+    gl_.GenTextures(1, &name);
+    gl_.BindTexture(GL_TEXTURE_2D, name);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texture.pixels());
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture.setRendererTexture(std::make_unique<GlTexture>(shared_, name));
+    return name;
+}
+
+void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
+                             Color4B tint, BlendMode blend)
+{
+    const int textureWidth = texture.getPixelsWide();
+    const int textureHeight = texture.getPixelsHigh();
+    if (tint.a == 0 || texture.pixels() == nullptr || textureWidth <= 0 || textureHeight <= 0)
+        return;
+    const FrameTexels texels = FrameTexels::of(quad, textureWidth, textureHeight);
+    if (texels.empty())
+        return;
+    const Rect& source = quad.source;
+    const float frameWidth = source.size.width;
+    const float frameHeight = source.size.height;
+
+    Vertex corners[4];
+    const AffineTransform toPixel = nodeToWorld.then(designToPixel_);
+    const Rect& area = quad.destination;
+    // Corners in unit-square order: top-left, top-right, bottom-left, bottom-right of the upright frame.
+    const Point local[4] = {{area.minX(), area.maxY()}, {area.maxX(), area.maxY()}, {area.minX(), area.minY()},
+                            {area.maxX(), area.minY()}};
+    const float unit[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    std::uint8_t colour[4];
+    premultipliedTint(tint, colour);
+    for (int i = 0; i < 4; ++i) {
+        const Point pixel = toPixel.apply(local[i]);
+        const float u = unit[i][0];
+        const float v = unit[i][1];
+        // A rotated frame is stored turned clockwise: its top edge is the stored right edge.
+        const float texelX = quad.rotated ? source.minX() + frameHeight - frameHeight * v : source.minX() + frameWidth * u;
+        const float texelY = quad.rotated ? source.minY() + frameWidth * u : source.minY() + frameHeight * v;
+        corners[i] = {pixel.x,
+                      pixel.y,
+                      texelX / textureWidth,
+                      texelY / textureHeight,
+                      // Sampling stays between the frame's outer texel centres, as in the canvas.
+                      (static_cast<float>(texels.loU) + 0.5f) / textureWidth,
+                      (static_cast<float>(texels.loV) + 0.5f) / textureHeight,
+                      (static_cast<float>(texels.hiU) + 0.5f) / textureWidth,
+                      (static_cast<float>(texels.hiV) + 0.5f) / textureHeight,
+                      {colour[0], colour[1], colour[2], colour[3]}};
+    }
+    nudgeCoverage(corners);
+    addQuad(textureName(texture), blend, corners);
+}
+
+void GlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend)
+{
+    if (color.a == 0)
+        return;
+    const AffineTransform toPixel = nodeToWorld.then(designToPixel_);
+    const Point local[4] = {{rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}, {rect.minX(), rect.minY()},
+                            {rect.maxX(), rect.minY()}};
+    std::uint8_t colour[4];
+    premultipliedTint(color, colour);
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const Point pixel = toPixel.apply(local[i]);
+        corners[i] = {pixel.x, pixel.y, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}};
+    }
+    nudgeCoverage(corners);
+    addQuad(whiteTexture_, blend, corners);
+}
+
+void GlRenderer::addQuad(GLuint texture, BlendMode blend, const Vertex (&corners)[4])
+{
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ || vertices_.size() >= kMaxQuads * 4))
+        flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+}
+
+void GlRenderer::applyBlend(BlendMode blend)
+{
+    // Colour and alpha as the canvas composes them: source-over, or added colour with source-over alpha.
+    if (blend == BlendMode::Normal)
+        gl_.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        gl_.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::flush()
+{
+    if (vertices_.empty())
+        return;
+    applyBlend(batchBlend_);
+    gl_.BindTexture(GL_TEXTURE_2D, batchTexture_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                   GL_STREAM_DRAW);
+    gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    vertices_.clear();
+}
+
+void GlRenderer::endFrame()
+{
+    flush();
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Flush();
+}
+
+void GlRenderer::finish() const { gl_.Finish(); }
+
+Image GlRenderer::snapshot() const
+{
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL gives the bottom row first.
+    std::vector<std::uint32_t> topFirst(rows.size());
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(rows.begin() + std::ptrdiff_t{y} * width_, width_,
+                    topFirst.begin() + std::ptrdiff_t{height_ - 1 - y} * width_);
+    return straightImage(topFirst.data(), width_, height_);
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/gl/GlFunctions.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The renderer on OpenGL ES 2.0 (or desktop OpenGL 2.1 and later, which has
+// the same calls): quads are batched per texture and blend mode, textures are
+// uploaded once (again after they change) and freed with them, and frames go
+// into the framebuffer bound when the frame begins. Its pixels match the
+// software canvas's to within rounding: bilinear sampling clamped to each
+// frame's texels, premultiplied source-over and saturating additive blending.
+// Main thread only, with its context current whenever it is called, also
+// when it is destroyed; textures outliving it free nothing.
+class GlRenderer final : public Renderer {
+public:
+    // Null, after one log line, when the current context lacks an entry point
+    // or cannot build the shaders.
+    static std::unique_ptr<GlRenderer> create(GlFunctions::Loader loader);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    const char* name() const override { return "gl"; }
+    // The context went away with everything in it (a phone's surface was
+    // re-created): from now on nothing of it is deleted, by the renderer or
+    // by its textures.
+    void contextLost();
+    // "<GL_RENDERER>, <GL_VERSION>" of the context, for the log.
+    const std::string& description() const { return description_; }
+
+    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
+                    Color4B clearColor, const Rect& redraw) override;
+    // Only the surface's owner knows whether a swap keeps the pixels
+    // (a pbuffer, an EGL window surface asked to preserve them); not by default.
+    bool keepsLastFrame() const override { return keepsLastFrame_; }
+    void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
+    void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
+                     Color4B tint, BlendMode blend) override;
+    void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
+    void endFrame() override;
+    Image snapshot() const override;
+    // Waits until the GL has drawn everything handed to it (for timing).
+    void finish() const;
+
+    // What the textures it uploaded share with it: its functions and whether it still lives.
+    struct Shared;
+
+private:
+    struct Vertex {
+        float x, y; // frame pixels, y down
+        float u, v;
+        float minU, minV, maxU, maxV; // where sampling stays: the frame's outer texel centres
+        std::uint8_t colour[4]; // premultiplied tint
+    };
+
+    GlRenderer(std::shared_ptr<Shared> shared, GLuint program);
+    GLuint textureName(const Texture2D& texture);
+    static void nudgeCoverage(Vertex (&corners)[4]);
+    void addQuad(GLuint texture, BlendMode blend, const Vertex (&corners)[4]);
+    void flush();
+    void applyBlend(BlendMode blend);
+
+    std::shared_ptr<Shared> shared_;
+    const GlFunctions& gl_;
+    std::string description_;
+    GLuint program_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLuint whiteTexture_ = 0;
+    GLint frameScale_ = -1;
+    int width_ = 0;
+    int height_ = 0;
+    bool keepsLastFrame_ = false;
+    AffineTransform designToPixel_;
+    std::vector<Vertex> vertices_;
+    GLuint batchTexture_ = 0;
+    BlendMode batchBlend_ = BlendMode::Normal;
+};
+
+} // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/platform/gl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture2D.h"
+#include "engine/testing/FrameComparison.h"
+#include "engine/testing/GlTestContext.h"
+
+namespace engine {
+namespace {
+
+constexpr double kMostDifference = 2.0;
+
+// A picture with smooth colour, hard edges and translucent parts, so that
+// sampling and blending show.
+RefPtr<Texture2D> pattern(int width, int height)
+{
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(255 * x / std::max(1, width - 1));
+            pixel[1] = static_cast<std::uint8_t>(255 * y / std::max(1, height - 1));
+            pixel[2] = ((x / 4 + y / 4) % 2) != 0 ? 230 : 40;
+            pixel[3] = x < width / 4 ? 128 : 255;
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithImage(image));
+}
+
+struct Scene {
+    RefPtr<Texture2D> big = pattern(64, 48);
+    // An atlas: a 20x12 frame at (3, 5), stored turned clockwise (12 wide, 20 high), among other pixels.
+    RefPtr<Texture2D> atlas = pattern(40, 40);
+};
+
+struct RenderCase {
+    const char* name;
+    int width, height;
+    Viewport viewport;
+    std::function<void(Renderer&, const Scene&)> draw;
+};
+
+const Size kDesign{120, 200};
+
+std::vector<RenderCase> renderCases()
+{
+    const Viewport whole{{{0, 0}, {240, 400}}};
+    const Viewport letterbox{{{20, 40}, {200, 333}}, {40, 90, 160, 255}};
+    return {
+        {"PixelAlignedCopy", 240, 400, whole,
+         [](Renderer& r, const Scene& s) {
+             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{10, 20}, {32, 24}}}, {}, {255, 255, 255, 255},
+                           BlendMode::Normal);
+         }},
+        {"ScaledUpAndTranslucent", 240, 400, whole,
+         [](Renderer& r, const Scene& s) {
+             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {64, 48}}},
+                           AffineTransform::scaling(1.7f, 3.1f).then(AffineTransform::translation(3.3f, 7.9f)),
+                           {255, 255, 255, 200}, BlendMode::Normal);
+         }},
+        {"TurnedAndTinted", 240, 400, whole,
+         [](Renderer& r, const Scene& s) {
+             r.drawTexture(*s.big, {{{8, 4}, {40, 30}}, false, {{-20, -15}, {40, 30}}},
+                           AffineTransform::rotation(std::numbers::pi_v<float> / 7)
+                               .then(AffineTransform::scaling(1.5f, 1.5f))
+                               .then(AffineTransform::translation(60, 100)),
+                           {250, 120, 30, 180}, BlendMode::Normal);
+         }},
+        {"RotatedAtlasFrameStaysInsideItsTexels", 240, 400, whole,
+         [](Renderer& r, const Scene& s) {
+             r.drawTexture(*s.atlas, {{{3, 5}, {20, 12}}, true, {{0, 0}, {20, 12}}},
+                           AffineTransform::scaling(4.3f, 5.2f).then(AffineTransform::translation(8, 30)),
+                           {255, 255, 255, 255}, BlendMode::Normal);
+         }},
+        {"AdditiveOverFillsAndBatchesInOrder", 240, 400, whole,
+         [](Renderer& r, const Scene& s) {
+             r.fillRect({{5, 5}, {100, 150}}, {}, {20, 60, 200, 255}, BlendMode::Normal);
+             for (int i = 0; i < 40; ++i) {
+                 const auto& texture = i % 3 == 0 ? *s.atlas : *s.big;
+                 r.drawTexture(texture, {{{0, 0}, {16, 16}}, false, {{-8, -8}, {16, 16}}},
+                               AffineTransform::rotation(0.3f * i)
+                                   .then(AffineTransform::translation(15.0f + (i % 8) * 12.5f, 20.0f + (i / 8) * 30.0f)),
+                               {255, static_cast<std::uint8_t>(100 + i * 3), 80, static_cast<std::uint8_t>(60 + i * 4)},
+                               i % 2 == 0 ? BlendMode::Additive : BlendMode::Normal);
+             }
+             r.fillRect({{30, 60}, {40, 70}}, {}, {255, 255, 255, 90}, BlendMode::Normal);
+         }},
+        {"LetterboxBarsAndViewport", 240, 400, letterbox,
+         [](Renderer& r, const Scene& s) {
+             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {120, 200}}}, {}, {255, 255, 255, 255},
+                           BlendMode::Normal);
+         }},
+    };
+}
+
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.name; }
+
+class GlRendererTest : public ::testing::TestWithParam<RenderCase> {
+protected:
+    void SetUp() override
+    {
+        if (!gl_.ready())
+            GTEST_SKIP() << "no GL here: " << gl_.problem();
+    }
+
+    Image frame(Renderer& renderer, const RenderCase& c, const Scene& scene)
+    {
+        renderer.beginFrame(c.width, c.height, kDesign, c.viewport, {0, 0, 0, 255},
+                            {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}});
+        c.draw(renderer, scene);
+        renderer.endFrame();
+        return renderer.snapshot();
+    }
+
+    AutoreleasePool pool_;
+    GlTestContext gl_{240, 400};
+};
+
+TEST_P(GlRendererTest, DrawsWhatTheCanvasDraws)
+{
+    const RenderCase& c = GetParam();
+    const Scene scene;
+    Canvas canvas(c.width, c.height, kDesign);
+    const Image expected = frame(canvas, c, scene);
+    const Image drawn = frame(*gl_.renderer(), c, scene);
+    const FrameDifference difference = compareFrames(expected, drawn);
+    ASSERT_TRUE(difference.sameSize);
+    EXPECT_LE(difference.mean, kMostDifference) << difference.describe();
+    EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
+    // Something was drawn at all.
+    EXPECT_GT(compareFrames(drawn, frame(canvas, {c.name, c.width, c.height, c.viewport, [](Renderer&, const Scene&) {}}, scene)).mean, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlRendererTest, ::testing::ValuesIn(renderCases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(GlRendererLifetimeTest, TexturesAndRenderersMayEndInEitherOrder)
+{
+    AutoreleasePool pool;
+    GlTestContext gl(32, 32);
+    if (!gl.ready())
+        GTEST_SKIP() << "no GL here: " << gl.problem();
+    const auto drawOnce = [](Renderer& renderer, const Texture2D& texture) {
+        renderer.beginFrame(32, 32, {32, 32}, {{{0, 0}, {32, 32}}}, {0, 0, 0, 255}, {{0, 0}, {32, 32}});
+        renderer.drawTexture(texture, {{{0, 0}, {8, 8}}, false, {{0, 0}, {32, 32}}}, {}, {255, 255, 255, 255},
+                             BlendMode::Normal);
+        renderer.endFrame();
+        return renderer.snapshot();
+    };
+    RefPtr<Texture2D> outlived = pattern(8, 8);
+    {
+        auto renderer = gl.makeRenderer();
+        ASSERT_NE(renderer, nullptr);
+        drawOnce(*renderer, *outlived);
+        RefPtr<Texture2D> gone = pattern(8, 8);
+        drawOnce(*renderer, *gone);
+    }
+    // A renderer that came later uploads the texture again and shows it.
+    Canvas canvas(32, 32, {32, 32});
+    const FrameDifference difference = compareFrames(drawOnce(canvas, *outlived), drawOnce(*gl.renderer(), *outlived));
+    EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
+}
+
+} // namespace
+} // namespace engine
