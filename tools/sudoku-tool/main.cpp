@@ -256,7 +256,7 @@ struct FaultLog {
 
     void report(long line, const std::string& problem)
     {
-        std::fprintf(stderr, "%s:%ld: %s\n", file.c_str(), line, problem.c_str());
+        std::fprintf(stderr, "%s:%ld: %s\n", printable(file).c_str(), line, problem.c_str());
         ++count;
     }
 };
@@ -312,7 +312,7 @@ int validate(const std::string& file)
         if (band != nullptr && !band->contains(grade.rating))
             faults.report(number, "rated " + grade.describe() + ", outside " + band->describe());
     }
-    std::printf("%s: %ld puzzles, %ld faults\n", file.c_str(), lines, faults.count);
+    std::printf("%s: %ld puzzles, %ld faults\n", printable(file).c_str(), lines, faults.count);
     for (const auto& [rating, count] : ratings)
         std::printf("  %s %ld\n", GradeResult::formatRating(rating).c_str(), count);
     return faults.count == 0 ? 0 : 1;
