@@ -1,8 +1,10 @@
 #include "persistence/GameDataOperate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -320,6 +322,13 @@ bool GameDataOperate::readsBack(const char* key, const std::string& value)
 {
     if (value.size() > zipUtility::kMaxEntrySize)
         return false;
+    // Printable ASCII, tabs and line breaks below libxml2's text limit always read back;
+    // only other text pays for the trial parse.
+    const bool plain = std::all_of(value.begin(), value.end(), [](unsigned char c) {
+        return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r';
+    });
+    if (plain && value.size() <= XML_MAX_TEXT_LENGTH)
+        return true;
     xmlDoc* alone = xmlNewDoc(xml("1.0"));
     xmlNode* root = alone != nullptr ? xmlNewDocNode(alone, nullptr, xml(kRootName), nullptr) : nullptr;
     if (root == nullptr) {

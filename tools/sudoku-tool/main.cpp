@@ -265,12 +265,12 @@ struct FaultLog {
 
     void report(long line, const std::string& problem)
     {
-        std::fprintf(stderr, "%s:%ld: %s\n", file.c_str(), line, problem.c_str());
+        std::fprintf(stderr, "%s:%ld: %s\n", printable(file).c_str(), line, problem.c_str());
         ++count;
     }
     void reportFile(const std::string& problem)
     {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: %s\n", printable(file).c_str(), problem.c_str());
         ++count;
     }
 };
@@ -365,7 +365,7 @@ int validate(const std::string& file)
     }
     if (band != nullptr)
         checkOrder(*band, inOrder, faults);
-    std::printf("%s: %ld puzzles, %ld faults\n", file.c_str(), lines, faults.count);
+    std::printf("%s: %ld puzzles, %ld faults\n", printable(file).c_str(), lines, faults.count);
     for (const auto& [rating, count] : ratings)
         std::printf("  %s %ld\n", GradeResult::formatRating(rating).c_str(), count);
     return faults.count == 0 ? 0 : 1;
