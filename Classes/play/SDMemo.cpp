@@ -4,6 +4,7 @@
 
 #include "engine/data/String.h"
 #include "engine/render/Label.h"
+#include "persistence/CellNotes.h"
 
 SDMemo::SDMemo(int row, int col)
     : label(engine::Label::create("", "Arial", 19, {54, 54}, engine::TextAlignment::Center))
@@ -16,6 +17,7 @@ SDMemo::SDMemo(int row, int col)
 
 SDMemo::~SDMemo() = default;
 
-engine::String* SDMemo::ToString() const { return engine::String::create(toCellNotes().text()); }
-
-CellNotes SDMemo::toCellNotes() const { return CellNotes{currentRow, currentCol, notes}; }
+engine::String* SDMemo::ToString() const
+{
+    return engine::String::create(CellNotes{currentRow, currentCol, notes}.text());
+}

@@ -4,7 +4,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "persistence/CellNotes.h"
 
 namespace engine {
 class Label;
@@ -26,8 +25,6 @@ public:
 
     // "row;col;" then each note followed by ",", then ";": "2;5;3,7,;", "2;5;;".
     engine::String* ToString() const;
-    // The notes as the game record keeps them.
-    CellNotes toCellNotes() const;
 
     // Arial 19, 54x54, centred both ways; not in any parent until the scene adds it.
     engine::Label* getLabel() const { return label.get(); }

@@ -124,27 +124,6 @@ int storedInRange(const char* what, int value, int low, int high)
     return clamped;
 }
 
-int copiesOf(const SudokuGrid& board, int digit)
-{
-    int copies = 0;
-    for (const auto& row : board.cells)
-        copies += static_cast<int>(std::count(std::begin(row), std::end(row), digit));
-    return copies;
-}
-
-// Every given digit stands on the board.
-bool givesBoard(const SudokuGrid& givens, const SudokuGrid& board)
-{
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            const int given = givens.cells[row][col];
-            if (given != 0 && given != board.cells[row][col])
-                return false;
-        }
-    }
-    return true;
-}
-
 engine::Point cellCentre(int row, int col) { return {43.0f + 49 * col, 670.0f - 49 * row}; }
 
 engine::Label* label(float size, engine::Color3B colour)
@@ -250,13 +229,14 @@ bool SDPlayScene::init()
         scoreBaseLabel->setString(formatted("x%d", states().getScoreBase()));
         hintTimesLabel->setString(formatted(" X%d", hintsLeft));
         const int modeNo = states().getModeNo();
+        SudokuGrid puzzle;
         if (modeNo == MODENO_EASY) {
-            boardGrid = puzzleEngine.Generate(MODENO_EASY);
+            puzzle = puzzleEngine.Generate(MODENO_EASY);
         } else if (Level* levelReader = Level::create(modeNo)) {
-            boardGrid = levelReader->loadLevelDataFromTxt(modeNo);
+            puzzle = levelReader->loadLevelDataFromTxt(modeNo);
         }
-        givenGrid = boardGrid;
-        states().SaveGivenData(boardGrid);
+        playBoard.start(puzzle);
+        states().SaveGivenData(puzzle);
         ENGINE_LOG_INFO("new game,create new game data!");
     }
     schedule(engine::scheduleSelector(&SDPlayScene::updateTime), 1.0f);
@@ -290,10 +270,11 @@ void SDPlayScene::continueSavedGame()
 {
     GameStates& record = states();
     loadSavedBoard();
-    clockTotalSeconds = storedInRange("clock", record.gettimeSecondTotal(), 0, kMostClockSeconds);
-    clockSecond = storedInRange("clock seconds", record.gettimeSecond(), 0, 59);
-    clockMinute = storedInRange("clock minutes", record.gettimeMinute(), 0, 59);
-    clockHour = storedInRange("clock hours", record.gettimeHour(), 0, kMostHours);
+    PlayBoard::Clock& clock = playBoard.clock;
+    clock.totalSeconds = storedInRange("clock", record.gettimeSecondTotal(), 0, kMostClockSeconds);
+    clock.second = storedInRange("clock seconds", record.gettimeSecond(), 0, 59);
+    clock.minute = storedInRange("clock minutes", record.gettimeMinute(), 0, 59);
+    clock.hour = storedInRange("clock hours", record.gettimeHour(), 0, kMostHours);
     readSelection();
     config().setIsBeginLight(false);
     LoadMemoData();
@@ -321,7 +302,7 @@ void SDPlayScene::readSelection()
             "play: stored selection row %d column %d is off the board; none instead", selectRow, selectCol);
         selectCell(-1, -1, 0);
     }
-    const int onTheBoard = hasSelection() ? boardGrid.cells[selectRow][selectCol] : 0;
+    const int onTheBoard = hasSelection() ? playBoard.at(selectRow, selectCol) : 0;
     if (selectValue != onTheBoard) {
         ENGINE_LOG_WARNING("play: stored selection row %d column %d claims %d, the board holds %d; none instead",
             selectRow, selectCol, selectValue, onTheBoard);
@@ -416,21 +397,18 @@ void SDPlayScene::addLabels()
 void SDPlayScene::loadSavedBoard()
 {
     ENGINE_LOG_INFO("continue game,load the game data ");
-    boardGrid = states().loadGameData();
+    SudokuGrid saved = states().loadGameData();
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            int& cell = boardGrid.cells[row][col];
+            int& cell = saved.cells[row][col];
             if (cell < 0 || cell > 9) {
                 ENGINE_LOG_WARNING("play: saved cell row %d column %d holds %d; empty instead", row, col, cell);
                 cell = 0;
             }
         }
     }
-    givenGrid = states().loadGivenData();
-    if (givenGrid && !givesBoard(*givenGrid, boardGrid)) {
+    if (!playBoard.restore(saved, states().loadGivenData()))
         ENGINE_LOG_WARNING("play: saved givens do not match the saved board; every digit shown as given");
-        givenGrid.reset();
-    }
 }
 
 bool SDPlayScene::isStoredComplete(int digit)
@@ -438,7 +416,7 @@ bool SDPlayScene::isStoredComplete(int digit)
     const CompletedDigit& completed = kCompletedDigits[digit - 1];
     if (!std::invoke(completed.isComplete, states()))
         return false;
-    if (copiesOf(boardGrid, digit) == 9)
+    if (playBoard.copiesOf(digit) == 9)
         return true;
     ENGINE_LOG_WARNING("play: saved game marks %d complete, the board holds fewer copies; its button stays", digit);
     std::invoke(completed.setComplete, states(), false);
@@ -476,8 +454,8 @@ void SDPlayScene::addCells()
     const bool autoSelect = states().getIssAutoSelect();
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            const int value = boardGrid.cells[row][col];
-            const bool entered = value != 0 && givenGrid && givenGrid->cells[row][col] == 0;
+            const int value = playBoard.at(row, col);
+            const bool entered = playBoard.isEntered(row, col);
             SDSudokuCell* cell = frame != nullptr
                 ? SDSudokuCell::createWithSpriteFrameName(frame->c_str(), row, col, entered ? 0 : value)
                 : nullptr;
@@ -513,37 +491,51 @@ void SDPlayScene::LoadMemoData()
             ENGINE_LOG_WARNING("play: saved notes '%s' are not of a board cell; dropped", recordText);
             continue;
         }
-        if (boardGrid.cells[row][col] != 0) {
+        if (playBoard.at(row, col) != 0) {
             ENGINE_LOG_WARNING("play: saved notes '%s' are of a filled cell; dropped", recordText);
             continue;
         }
-        auto* memo = engine::autoreleased(new SDMemo(row, col));
+        CellNotes notes{row, col, {}};
         if (fields->count() > 2) {
             const auto* digits = static_cast<engine::String*>(fields->objectAt(2));
             for (engine::Ref* digitText : *Config::componentByChar(digits->c_str(), ',')) {
                 const int digit = static_cast<engine::String*>(digitText)->intValue();
                 if (digit >= 1 && digit <= 9)
-                    memo->notes.push_back(digit);
+                    notes.notes.push_back(digit);
                 else
                     ENGINE_LOG_WARNING("play: saved note '%s' of row %d column %d is no digit; dropped",
                         static_cast<engine::String*>(digitText)->c_str(), row, col);
             }
         }
-        memoArray->add(memo);
+        playBoard.addNotes(std::move(notes));
     }
 }
 
 void SDPlayScene::DrawMemo()
 {
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
+    // One note record, one SDMemo and its label, in the board's order.
+    const std::vector<CellNotes>& records = playBoard.notes();
+    while (memoArray->count() > records.size()) {
+        static_cast<SDMemo*>(memoArray->objectAt(memoArray->count() - 1))->getLabel()->removeFromParent();
+        memoArray->removeAt(memoArray->count() - 1);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CellNotes& record = records[i];
+        if (i == memoArray->count())
+            memoArray->add(engine::autoreleased(new SDMemo(record.row, record.col)));
+        auto* memo = static_cast<SDMemo*>(memoArray->objectAt(i));
+        memo->setcurrentRow(record.row);
+        memo->setcurrentCol(record.col);
+        memo->notes = record.notes;
         engine::Label* text = memo->getLabel();
+        if (record.notes.empty()) {
+            text->removeFromParent();
+            continue;
+        }
         if (text->getParent() == nullptr)
             addChild(text, kNoteZOrder);
         text->setString(noteText(*memo));
-        text->setPosition(43.0f + 49 * memo->getcurrentCol(), 671.0f - 49 * memo->getcurrentRow());
-        if (memo->notes.empty())
-            text->removeFromParent();
+        text->setPosition(43.0f + 49 * record.col, 671.0f - 49 * record.row);
     }
 }
 
@@ -592,7 +584,7 @@ bool SDPlayScene::touchBegan(engine::Touch* touch)
         return true;
     const int row = cell->GetRow();
     const int col = cell->GetCol();
-    selectCell(row, col, boardGrid.cells[row][col]);
+    selectCell(row, col, playBoard.at(row, col));
     if (selectValue != 0 && states().getIssAutoSelect()) {
         ResetBtnToDefault();
         config().setIsSelectCellNull(false);
@@ -664,29 +656,8 @@ void SDPlayScene::HandleMemo(int digit)
         sound().playMissStep();
         return;
     }
-    bool found = false;
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentRow() != selectRow || memo->getcurrentCol() != selectCol)
-            continue;
-        ENGINE_LOG_DEBUG("current Memo Row = %d", memo->getcurrentRow());
-        found = true;
-        if (std::find(memo->notes.begin(), memo->notes.end(), digit) != memo->notes.end()) {
-            memo->notes.remove(digit);
-            setButtonImage(digit, kPlainButton);
-        } else {
-            memo->notes.push_back(digit);
-            setButtonImage(digit, kNotedButton);
-        }
-        memo->notes.sort();
-    }
-    if (!found) {
-        ENGINE_LOG_DEBUG("current cell dont containt Memo,must to be new");
-        auto* memo = engine::autoreleased(new SDMemo(selectRow, selectCol));
-        memo->notes.push_back(digit);
-        memoArray->add(memo);
-        setButtonImage(digit, kNotedButton);
-    }
+    const bool noted = playBoard.toggleNote(selectRow, selectCol, digit);
+    setButtonImage(digit, noted ? kNotedButton : kPlainButton);
     DrawMemo();
 }
 
@@ -720,14 +691,7 @@ void SDPlayScene::ResetBtnToDefault()
 
 void SDPlayScene::ResetBtnToMemo()
 {
-    bool noted[10] = {};
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentRow() != selectRow || memo->getcurrentCol() != selectCol)
-            continue;
-        for (int note : memo->notes)
-            noted[note] = true;
-    }
+    const std::array<bool, 10> noted = playBoard.notedAt(selectRow, selectCol);
     for (int digit = 1; digit <= 9; ++digit)
         setButtonImage(digit, noted[digit] ? kNotedButton : kPlainButton);
 }
@@ -803,23 +767,6 @@ void SDPlayScene::setHintTimes(int hints)
     states().setHintTimes(hints);
 }
 
-SDMemo* SDPlayScene::memoAt(int row, int col) const
-{
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentRow() == row && memo->getcurrentCol() == col)
-            return memo;
-    }
-    return nullptr;
-}
-
-void SDPlayScene::dropMemo(SDMemo* memo)
-{
-    const engine::RefPtr<SDMemo> keep(memo);
-    memo->getLabel()->removeFromParent();
-    memoArray->remove(memo);
-}
-
 void SDPlayScene::addHighlight(int row, int col, int tag, int zOrder)
 {
     engine::Sprite* highlight = SceneResources::sprite("play_scene_selected");
@@ -834,7 +781,7 @@ void SDPlayScene::addHighlightsOfValue(int value)
 {
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            if (boardGrid.cells[row][col] == value)
+            if (playBoard.at(row, col) == value)
                 addHighlight(row, col, selectedTagCount++, 0);
         }
     }
@@ -895,7 +842,7 @@ void SDPlayScene::checkValidation(int digit)
     ENGINE_LOG_DEBUG("enter the check validation!!!!!!!!!!!!!");
     const int row = selectRow;
     const int col = selectCol;
-    if (puzzleEngine.checkValidation(boardGrid, row, col, digit) == 1)
+    if (puzzleEngine.checkValidation(playBoard.grid(), row, col, digit) == 1)
         placeRightDigit(digit, row, col);
     else
         placeWrongDigit(digit, row, col);
@@ -905,7 +852,7 @@ void SDPlayScene::placeRightDigit(int digit, int row, int col)
 {
     sound().playFillOK();
     isInputReady = true;
-    boardGrid.cells[row][col] = digit;
+    const PlayBoard::Units filled = playBoard.place(row, col, digit);
     config().lastPlacedValue = digit;
     if (engine::ParticleSystem* fire = engine::ParticleSystem::create("sudokuFire.plist")) {
         fire->setPosition(cellCentre(row, col));
@@ -913,7 +860,7 @@ void SDPlayScene::placeRightDigit(int digit, int row, int col)
         fire->setBlendAdditive(false);
         addChild(fire, 1);
     }
-    config().scoreGain = states().getScoreBase() * digit;
+    config().scoreGain = PlayBoard::gain(states().getScoreBase(), digit);
     showScoreGain(row, col);
     setScore(config().currentScore + config().scoreGain);
     if (SDSudokuCell* cell = cellArray[row * 9 + col].get())
@@ -921,7 +868,7 @@ void SDPlayScene::placeRightDigit(int digit, int row, int col)
     setSelectedValue(digit);
     config().setIsSelectCellNull(false);
     removeGuides();
-    flipFinishedUnits(row, col);
+    flipFinishedUnits(row, col, filled);
 
     if (states().getIssAutoSelect()) {
         addHighlightsOfValue(digit);
@@ -931,11 +878,11 @@ void SDPlayScene::placeRightDigit(int digit, int row, int col)
         addHighlight(row, col, kSingleHighlightTag, 1);
     }
     storeIfChanged(&GameStates::getHintValue, &GameStates::setHintValue, 0);
-    if (states().getIsAutoRemove()) {
-        removeDigitFromNotes(digit, row, col);
-    } else if (SDMemo* own = memoAt(row, col)) {
-        dropMemo(own);
-    }
+    if (states().getIsAutoRemove())
+        playBoard.clearNotesFor(digit, row, col);
+    else
+        playBoard.dropNotesAt(row, col);
+    DrawMemo();
 }
 
 void SDPlayScene::showScoreGain(int row, int col)
@@ -958,19 +905,13 @@ void SDPlayScene::setScore(int score)
     scoreLabel->setString(formatted("%d", score));
 }
 
-void SDPlayScene::flipFinishedUnits(int row, int col)
+void SDPlayScene::flipFinishedUnits(int row, int col, PlayBoard::Units filled)
 {
     Config& flags = config();
-    const int bonus = 11 * states().getScoreBase();
-    bool rowFull = true;
-    bool colFull = true;
-    for (int i = 0; i < 9; ++i) {
-        rowFull = rowFull && boardGrid.cells[row][i] != 0;
-        colFull = colFull && boardGrid.cells[i][col] != 0;
-    }
-    flags.isRowFinished = rowFull;
-    flags.isColFinished = colFull;
-    if (rowFull) {
+    const int bonus = PlayBoard::unitBonus(states().getScoreBase());
+    flags.isRowFinished = filled.row;
+    flags.isColFinished = filled.col;
+    if (filled.row) {
         flags.setCellFinishedRow(row);
         sound().playFillPlaying();
         setScore(flags.currentScore + bonus);
@@ -979,7 +920,7 @@ void SDPlayScene::flipFinishedUnits(int row, int col)
                 cellArray[row * 9 + c]->Flip();
         }
     }
-    if (colFull) {
+    if (filled.col) {
         flags.setCellFinishedCol(col);
         sound().playFillPlaying();
         setScore(flags.currentScore + bonus);
@@ -988,14 +929,11 @@ void SDPlayScene::flipFinishedUnits(int row, int col)
                 cellArray[r * 9 + col]->Flip();
         }
     }
+    flags.isBoxFinished = filled.box;
+    if (!filled.box)
+        return;
     const int firstRow = row - row % 3;
     const int firstCol = col - col % 3;
-    bool boxFull = true;
-    for (int i = 0; i < 9; ++i)
-        boxFull = boxFull && boardGrid.cells[firstRow + i / 3][firstCol + i % 3] != 0;
-    flags.isBoxFinished = boxFull;
-    if (!boxFull)
-        return;
     sound().playFillPlaying();
     flags.setCellFinishedRowStart(firstRow);
     flags.setCellFinishedColStart(firstCol);
@@ -1006,40 +944,11 @@ void SDPlayScene::flipFinishedUnits(int row, int col)
     }
 }
 
-void SDPlayScene::removeDigitFromNotes(int digit, int row, int col)
-{
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentRow() == row) {
-            ENGINE_LOG_DEBUG("get SDMemo's hang:%d", memo->getcurrentRow());
-            memo->notes.remove(digit);
-        }
-    }
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentCol() == col) {
-            ENGINE_LOG_DEBUG("get SDMemo's lie:%d", memo->getcurrentCol());
-            memo->notes.remove(digit);
-        }
-    }
-    while (SDMemo* own = memoAt(row, col))
-        dropMemo(own);
-    for (engine::Ref* record : *memoArray) {
-        auto* memo = static_cast<SDMemo*>(record);
-        if (memo->getcurrentRow() / 3 == row / 3 && memo->getcurrentCol() / 3 == col / 3)
-            memo->notes.remove(digit);
-    }
-    DrawMemo();
-}
-
 void SDPlayScene::placeWrongDigit(int digit, int row, int col)
 {
     sound().playMissOne();
     PlayFailParticle(digit, row, col);
-    const int penalty = states().getScoreBase() * digit;
-    setScore(config().currentScore - penalty);
-    if (config().currentScore < 0)
-        setScore(0);
+    setScore(PlayBoard::afterMistake(config().currentScore, states().getScoreBase(), digit));
     const int mistakes = ++config().mistakeCount;
     if (mistakes <= kSkullHeads)
         addSkullHead(mistakes - 1, true);
@@ -1151,7 +1060,7 @@ void SDPlayScene::revealHint()
     setHintTimes(hints);
     if (hints > 0)
         hintTimesLabel->setString(formatted("X%d", hints));
-    const int hint = puzzleEngine.CompleteGridFromGridByOrder(boardGrid).cells[selectRow][selectCol];
+    const int hint = puzzleEngine.CompleteGridFromGridByOrder(playBoard.grid()).cells[selectRow][selectCol];
     states().setHintValue(hint);
     if (hint >= 1 && hint <= 9)
         setButtonImage(hint, kHintedButton);
@@ -1173,19 +1082,8 @@ void SDPlayScene::updateTime(float)
     ENGINE_LOG_DEBUG("enter the updateTime");
     ++decaySeconds;
     ++glowSeconds;
-    ++clockTotalSeconds;
-    ++clockSecond;
-    ENGINE_LOG_DEBUG("time second:%d", clockSecond);
-    if (clockSecond == 60) {
-        ++clockMinute;
-        clockSecond = 0;
-        ENGINE_LOG_DEBUG("time minute:%d", clockMinute);
-    }
-    if (clockMinute == 60) {
-        ++clockHour;
-        clockMinute = 0;
-        ENGINE_LOG_DEBUG("time hour:%d", clockHour);
-    }
+    playBoard.clock.tick();
+    ENGINE_LOG_DEBUG("time %02d:%02d:%02d", playBoard.clock.hour, playBoard.clock.minute, playBoard.clock.second);
     if (states().getIsDisplayTime())
         showClock();
     if (states().getgameState() != kGameStatePlaying)
@@ -1193,14 +1091,15 @@ void SDPlayScene::updateTime(float)
     decayScoreBase();
     config().hintGlowSeconds = glowSeconds;
     glowMagnifier();
-    if (clockTotalSeconds % kAutosaveSeconds == 0)
+    if (playBoard.clock.totalSeconds % kAutosaveSeconds == 0)
         saveRunningGame();
 }
 
 void SDPlayScene::showClock()
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", clockHour, clockMinute, clockSecond);
+    const PlayBoard::Clock& clock = playBoard.clock;
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", clock.hour, clock.minute, clock.second);
     timeLabel->setString(text);
 }
 
@@ -1212,13 +1111,13 @@ void SDPlayScene::decayScoreBase()
         return;
     ENGINE_LOG_DEBUG("updatetiem:1");
     const int scoreBase = states().getScoreBase();
-    if (scoreBase > 1) {
-        states().setScoreBase(scoreBase - 1);
-        scoreBaseLabel->setString(formatted("x%d", scoreBase - 1));
+    if (const int lower = PlayBoard::decayed(scoreBase); lower != scoreBase) {
+        states().setScoreBase(lower);
+        scoreBaseLabel->setString(formatted("x%d", lower));
         flags.setIsScoreBaseChange(true);
         auto* swell = engine::ScaleBy::create(0.4f, 1.3f);
         scoreBaseLabel->runAction(engine::Sequence::create({swell, swell->reverse()}));
-        ENGINE_LOG_INFO("basescore changed:%d", scoreBase - 1);
+        ENGINE_LOG_INFO("basescore changed:%d", lower);
     }
     flags.setPassedTime34(0);
 }
@@ -1310,12 +1209,7 @@ void SDPlayScene::handlePlacedValue()
     Config& flags = config();
     ENGINE_LOG_DEBUG("update: enterint the field that remove the complete button");
     states().setIsValueFinished(false);
-    int copies = 0;
-    for (const auto& row : boardGrid.cells) {
-        for (int value : row)
-            copies += value == flags.lastPlacedValue ? 1 : 0;
-    }
-    if (copies == 9) {
+    if (playBoard.copiesOf(flags.lastPlacedValue) == 9) {
         BtnActions(flags.lastPlacedValue);
         states().setIsValueFinished(true);
     }
@@ -1330,17 +1224,14 @@ void SDPlayScene::handlePlacedValue()
 
 bool SDPlayScene::isBoardFull() const
 {
-    bool full = true;
-    for (const auto& row : boardGrid.cells) {
-        if (std::find(std::begin(row), std::end(row), 0) != std::end(row)) {
+    for (const auto& row : playBoard.grid().cells) {
+        if (std::find(std::begin(row), std::end(row), 0) != std::end(row))
             ENGINE_LOG_DEBUG("game don't over");
-            full = false;
-        }
     }
-    return full;
+    return playBoard.isFull();
 }
 
-void SDPlayScene::HandleGameOver() { GameResultRecorder::record(states(), config(), clockTotalSeconds); }
+void SDPlayScene::HandleGameOver() { GameResultRecorder::record(states(), config(), playBoard.clock.totalSeconds); }
 
 void SDPlayScene::runLightSweep()
 {
@@ -1417,22 +1308,20 @@ void SDPlayScene::storeGame()
     record.setGameScore(config().currentScore);
     record.setFillFailTime(config().mistakeCount);
     GameDataMananger::sharedGameDataMananger()->setIntegerForKey("game_state", record.getgameState());
-    record.settimeSecond(clockSecond);
-    record.settimeSecondTotal(clockTotalSeconds);
-    record.settimeMinute(clockMinute);
-    record.settimeHour(clockHour);
-    record.SaveGameData(boardGrid);
-    std::vector<CellNotes> memos;
-    for (engine::Ref* memo : *memoArray)
-        memos.push_back(static_cast<SDMemo*>(memo)->toCellNotes());
-    record.SaveMemoData(memos);
+    const PlayBoard::Clock& clock = playBoard.clock;
+    record.settimeSecond(clock.second);
+    record.settimeSecondTotal(clock.totalSeconds);
+    record.settimeMinute(clock.minute);
+    record.settimeHour(clock.hour);
+    record.SaveGameData(playBoard.grid());
+    record.SaveMemoData(playBoard.notes());
 }
 
 void SDPlayScene::saveRunningGame()
 {
     // A full board is the end-of-board check's to record; until then the
     // last save (one digit short) is what a kill leaves to continue.
-    if (!isSceneActive || states().getgameState() != kGameStatePlaying || copiesOf(boardGrid, 0) == 0)
+    if (!isSceneActive || states().getgameState() != kGameStatePlaying || playBoard.isFull())
         return;
     const GameDataMananger::SaveBatch saveOnce;
     storeGame();

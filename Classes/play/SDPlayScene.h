@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "play/PlayBoard.h"
 #include "puzzle/SodokuHandle.h"
 #include "puzzle/SudokuGrid.h"
 
@@ -46,6 +46,7 @@ public:
 
     // Rebuilds the note records from the saved notes text.
     void LoadMemoData();
+    // Shows the board's notes: one SDMemo and its label for each record.
     void DrawMemo();
 
     void ClickBtnOne(engine::Ref* sender);
@@ -117,9 +118,6 @@ private:
     bool hasSelection() const;
     void setHintTimes(int hints);
     SDSudokuCell* cellAt(engine::Point location) const;
-    SDMemo* memoAt(int row, int col) const;
-    void dropMemo(SDMemo* memo);
-    void removeDigitFromNotes(int digit, int row, int col);
 
     void addHighlight(int row, int col, int tag, int zOrder);
     void addHighlightsOfValue(int value);
@@ -130,7 +128,7 @@ private:
 
     void placeRightDigit(int digit, int row, int col);
     void placeWrongDigit(int digit, int row, int col);
-    void flipFinishedUnits(int row, int col);
+    void flipFinishedUnits(int row, int col, PlayBoard::Units filled);
     void showScoreGain(int row, int col);
     void setScore(int score);
     void addSkullHead(int index, bool grow);
@@ -157,9 +155,7 @@ private:
     std::array<engine::RefPtr<SDSudokuCell>, 81> cellArray;
     bool isInputReady = true;
     bool isSceneActive = true;
-    SudokuGrid boardGrid;
-    // Unknown for a game saved before the givens were kept.
-    std::optional<SudokuGrid> givenGrid;
+    PlayBoard playBoard;
     SodokuHandle puzzleEngine;
     engine::RefPtr<engine::SpriteBatchNode> boardLayer;
     engine::RefPtr<engine::Sprite> verticalGuide;
@@ -179,10 +175,6 @@ private:
     engine::RefPtr<engine::Label> mistakeLabel;
     engine::RefPtr<engine::Label> hintTimesLabel;
     engine::RefPtr<engine::Label> scoreGainLabel;
-    int clockSecond = 0;
-    int clockTotalSeconds = 0;
-    int clockMinute = 0;
-    int clockHour = 0;
     int decaySeconds = 0;
     int glowSeconds = 0;
     bool isHintCharged = false;

@@ -291,31 +291,25 @@ TEST_F(GameStatesTest, SavedBoardComesBackCellForCell)
 
 TEST_F(GameStatesTest, SavedNotesComeBackRecordForRecord)
 {
-    engine::Array* memos = engine::Array::create();
-    for (const auto& [row, col, notes] : std::vector<std::tuple<int, int, std::list<int>>>{
-             {2, 5, {3, 7}}, {8, 3, {}}, {0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}) {
-        SDMemo* memo = engine::autoreleased(new SDMemo(row, col));
-        memo->notes = notes;
-        memos->add(memo);
-    }
+    const std::vector<CellNotes> notes = {{2, 5, {3, 7}}, {8, 3, {}}, {0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
     {
         const engine::RefPtr<GameStates> states = newStates();
         states->SaveMemoData({});
         EXPECT_EQ(states->getMemoData(), "#");
-        std::vector<CellNotes> records;
-        for (engine::Ref* memo : *memos)
-            records.push_back(static_cast<SDMemo*>(memo)->toCellNotes());
-        states->SaveMemoData(records);
+        states->SaveMemoData(notes);
     }
     reopen();
     const std::string text = newStates()->getMemoData();
     EXPECT_EQ(text, "#2;5;3,7,;#8;3;;#0;0;1,2,3,4,5,6,7,8,9,;#");
     const engine::Array* records = Config::componentByChar(text.c_str(), '#');
-    ASSERT_EQ(records->count(), memos->count() + 1);
+    ASSERT_EQ(records->count(), notes.size() + 1);
     EXPECT_EQ(static_cast<engine::String*>(records->objectAt(0))->getText(), "");
-    for (std::size_t i = 0; i < memos->count(); ++i)
-        EXPECT_EQ(static_cast<engine::String*>(records->objectAt(i + 1))->getText(),
-            static_cast<SDMemo*>(memos->objectAt(i))->ToString()->getText());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        SDMemo memo(notes[i].row, notes[i].col);
+        memo.notes = notes[i].notes;
+        EXPECT_EQ(static_cast<engine::String*>(records->objectAt(i + 1))->getText(), memo.ToString()->getText())
+            << "the scene's notes read as they were stored";
+    }
 }
 
 TEST_F(GameStatesTest, LoadGameDataOnAnEmptyStoreGivesZeros)

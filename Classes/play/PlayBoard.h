@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "persistence/CellNotes.h"
+#include "puzzle/SudokuGrid.h"
+
+// The rules of one game apart from how it is drawn, stored or touched: the
+// board and its givens, the notes, what a digit completes, the score's
+// arithmetic and the clock. Plain values; the play scene keeps one and draws
+// what it says.
+class PlayBoard {
+public:
+    // The units a digit just placed has filled.
+    struct Units {
+        bool row = false;
+        bool col = false;
+        bool box = false;
+    };
+
+    // The game's clock as it is shown and stored.
+    struct Clock {
+        int second = 0;
+        int minute = 0;
+        int hour = 0;
+        int totalSeconds = 0;
+
+        void tick();
+    };
+
+    static constexpr int kUnitBonusFactor = 11;
+
+    // A new game: every digit of the puzzle is a given.
+    void start(const SudokuGrid& puzzle);
+    // A continued game. Givens that do not stand on the board are dropped
+    // (false); without givens every digit counts as given.
+    bool restore(const SudokuGrid& board, std::optional<SudokuGrid> givens);
+
+    const SudokuGrid& grid() const { return grid_; }
+    const std::optional<SudokuGrid>& givens() const { return givens_; }
+    int at(int row, int col) const { return grid_.cells[row][col]; }
+    // A digit the player entered, as far as the givens are known.
+    bool isEntered(int row, int col) const;
+    int copiesOf(int digit) const;
+    bool isFull() const { return copiesOf(0) == 0; }
+    // Puts the digit in the cell and says which of its units are now full.
+    Units place(int row, int col, int digit);
+
+    // Note records in the order they were made, as they are stored; a cell
+    // may have a record without notes. Each is sorted, without duplicates.
+    const std::vector<CellNotes>& notes() const { return notes_; }
+    void addNotes(CellNotes record) { notes_.push_back(std::move(record)); }
+    // Switches the note digit in every record of the cell, or starts one;
+    // whether the digit is now noted.
+    bool toggleNote(int row, int col, int digit);
+    // noted[d]: the cell has note d.
+    std::array<bool, 10> notedAt(int row, int col) const;
+    void dropNotesAt(int row, int col);
+    // A digit placed at the cell: its own notes go, and the digit leaves the
+    // notes of its row, column and box.
+    void clearNotesFor(int digit, int row, int col);
+
+    Clock clock;
+
+    static bool isOnBoard(int row, int col) { return row >= 0 && row < 9 && col >= 0 && col < 9; }
+    // Points for a right digit, and what a wrong one costs.
+    static int gain(int scoreBase, int digit) { return scoreBase * digit; }
+    // The score after a wrong digit: never below 0.
+    static int afterMistake(int score, int scoreBase, int digit);
+    static int unitBonus(int scoreBase) { return kUnitBonusFactor * scoreBase; }
+    // The base once its period has passed: one less, but never below 1.
+    static int decayed(int scoreBase) { return scoreBase > 1 ? scoreBase - 1 : scoreBase; }
+
+private:
+    SudokuGrid grid_;
+    std::optional<SudokuGrid> givens_;
+    std::vector<CellNotes> notes_;
+};
