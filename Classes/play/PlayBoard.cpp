@@ -120,3 +120,12 @@ void PlayBoard::clearNotesFor(int digit, int row, int col)
             record.notes.remove(digit);
     }
 }
+
+int PlayBoard::useHint()
+{
+    if (isHintCharged && hintsLeft > 0) {
+        --hintsLeft;
+        isHintCharged = false;
+    }
+    return hintsLeft;
+}

@@ -33,6 +33,8 @@ public:
 
     static constexpr int kUnitBonusFactor = 11;
 
+    static bool isOnBoard(int row, int col) { return row >= 0 && row < 9 && col >= 0 && col < 9; }
+
     // A new game: every digit of the puzzle is a given.
     void start(const SudokuGrid& puzzle);
     // A continued game. Givens that do not stand on the board are dropped
@@ -48,6 +50,27 @@ public:
     bool isFull() const { return copiesOf(0) == 0; }
     // Puts the digit in the cell and says which of its units are now full.
     Units place(int row, int col, int digit);
+
+    // The selected cell and the digit it held when it was selected; none is
+    // row and column -1, value 0.
+    struct Selection {
+        int row = -1;
+        int col = -1;
+        int value = 0;
+
+        bool isNone() const { return row == -1 && col == -1; }
+        bool isOnBoard() const { return PlayBoard::isOnBoard(row, col); }
+    };
+    Selection selection;
+    // What the board holds under the selection: 0 for none.
+    int valueUnderSelection() const { return selection.isOnBoard() ? at(selection.row, selection.col) : 0; }
+
+    // Hints left, and whether the next one costs one: touching an empty cell
+    // or judging a digit charges it again.
+    int hintsLeft = 0;
+    bool isHintCharged = false;
+    // Hints left after one more is shown.
+    int useHint();
 
     // Note records in the order they were made, as they are stored; a cell
     // may have a record without notes. Each is sorted, without duplicates.
@@ -65,7 +88,6 @@ public:
 
     Clock clock;
 
-    static bool isOnBoard(int row, int col) { return row >= 0 && row < 9 && col >= 0 && col < 9; }
     // Points for a right digit, and what a wrong one costs.
     static int gain(int scoreBase, int digit) { return scoreBase * digit; }
     // The score after a wrong digit: never below 0.

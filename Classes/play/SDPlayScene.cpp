@@ -227,7 +227,7 @@ bool SDPlayScene::init()
         restoreSavedDisplay();
     } else {
         scoreBaseLabel->setString(formatted("x%d", states().getScoreBase()));
-        hintTimesLabel->setString(formatted(" X%d", hintsLeft));
+        hintTimesLabel->setString(formatted(" X%d", playBoard.hintsLeft));
         const int modeNo = states().getModeNo();
         SudokuGrid puzzle;
         if (modeNo == MODENO_EASY) {
@@ -281,8 +281,8 @@ void SDPlayScene::continueSavedGame()
     DrawMemo();
     config().mistakeCount = storedInRange("mistakes", record.getFillFailTime(), 0, kMostMistakes);
     isEmptyCellSelected = true;
-    if (selectValue == 0)
-        isHintCharged = true;
+    if (playBoard.selection.value == 0)
+        playBoard.isHintCharged = true;
     ENGINE_LOG_INFO("game current fillmode is:%d", isFillMode ? 1 : 0);
 }
 
@@ -290,22 +290,20 @@ void SDPlayScene::readSelection()
 {
     GameStates& record = states();
     isFillMode = record.getIsFillMode();
-    hintsLeft = record.getHintTimes();
-    if (const int inRange = storedInRange("hints", hintsLeft, 0, kMostHints); inRange != hintsLeft)
+    const int hints = record.getHintTimes();
+    playBoard.hintsLeft = hints;
+    if (const int inRange = storedInRange("hints", hints, 0, kMostHints); inRange != hints)
         setHintTimes(inRange);
-    selectRow = record.getSelectRow();
-    selectCol = record.getSelectCol();
-    selectValue = record.getSelectValue();
-    const bool none = selectRow == -1 && selectCol == -1;
-    if (!none && !hasSelection()) {
+    PlayBoard::Selection& selected = playBoard.selection;
+    selected = {record.getSelectRow(), record.getSelectCol(), record.getSelectValue()};
+    if (!selected.isNone() && !selected.isOnBoard()) {
         ENGINE_LOG_WARNING(
-            "play: stored selection row %d column %d is off the board; none instead", selectRow, selectCol);
+            "play: stored selection row %d column %d is off the board; none instead", selected.row, selected.col);
         selectCell(-1, -1, 0);
     }
-    const int onTheBoard = hasSelection() ? playBoard.at(selectRow, selectCol) : 0;
-    if (selectValue != onTheBoard) {
+    if (const int onTheBoard = playBoard.valueUnderSelection(); selected.value != onTheBoard) {
         ENGINE_LOG_WARNING("play: stored selection row %d column %d claims %d, the board holds %d; none instead",
-            selectRow, selectCol, selectValue, onTheBoard);
+            selected.row, selected.col, selected.value, onTheBoard);
         selectCell(-1, -1, 0);
     }
 }
@@ -434,7 +432,7 @@ void SDPlayScene::restoreSavedDisplay()
     scoreBaseLabel->setString(formatted("x%d", record.getScoreBase()));
     config().currentScore = storedInRange("score", record.getGameScore(), 0, kHighestScore);
     scoreLabel->setString(formatted("%d", config().currentScore));
-    hintTimesLabel->setString(formatted(" X%d", hintsLeft));
+    hintTimesLabel->setString(formatted(" X%d", playBoard.hintsLeft));
     const int hint = record.getHintValue();
     if (hint >= 1 && hint <= 9)
         setButtonImage(hint, kHintedButton);
@@ -467,12 +465,12 @@ void SDPlayScene::addCells()
             cell->setPosition(cellCentre(row, col));
             boardLayer->addChild(cell, 0);
             cellArray[row * 9 + col] = cell;
-            if (selectValue != 0 && selectValue == value && autoSelect)
+            if (playBoard.selection.value != 0 && playBoard.selection.value == value && autoSelect)
                 addHighlight(row, col, selectedTagCount++, 0);
         }
     }
-    if (selectValue != 0 && !autoSelect && hasSelection())
-        addHighlight(selectRow, selectCol, kSingleHighlightTag, 1);
+    if (playBoard.selection.value != 0 && !autoSelect && hasSelection())
+        addHighlight(playBoard.selection.row, playBoard.selection.col, kSingleHighlightTag, 1);
 }
 
 void SDPlayScene::LoadMemoData()
@@ -585,21 +583,21 @@ bool SDPlayScene::touchBegan(engine::Touch* touch)
     const int row = cell->GetRow();
     const int col = cell->GetCol();
     selectCell(row, col, playBoard.at(row, col));
-    if (selectValue != 0 && states().getIssAutoSelect()) {
+    if (playBoard.selection.value != 0 && states().getIssAutoSelect()) {
         ResetBtnToDefault();
         config().setIsSelectCellNull(false);
         removeGuides();
         removeCountedHighlights();
         selectedTagCount = kFirstCountedTag;
-        addHighlightsOfValue(selectValue);
-    } else if (selectValue != 0) {
+        addHighlightsOfValue(playBoard.selection.value);
+    } else if (playBoard.selection.value != 0) {
         config().setIsSelectCellNull(false);
         removeSingleHighlight();
         removeGuides();
         addHighlight(row, col, kSingleHighlightTag, 1);
     } else {
         isEmptyCellSelected = true;
-        isHintCharged = true;
+        playBoard.isHintCharged = true;
         showGuides(row, col);
         config().setIsSelectCellNull(true);
         if (isFillMode)
@@ -652,11 +650,11 @@ void SDPlayScene::pressDigit(int digit)
 
 void SDPlayScene::HandleMemo(int digit)
 {
-    if (selectValue != 0 || !hasSelection()) {
+    if (playBoard.selection.value != 0 || !hasSelection()) {
         sound().playMissStep();
         return;
     }
-    const bool noted = playBoard.toggleNote(selectRow, selectCol, digit);
+    const bool noted = playBoard.toggleNote(playBoard.selection.row, playBoard.selection.col, digit);
     setButtonImage(digit, noted ? kNotedButton : kPlainButton);
     DrawMemo();
 }
@@ -691,7 +689,7 @@ void SDPlayScene::ResetBtnToDefault()
 
 void SDPlayScene::ResetBtnToMemo()
 {
-    const std::array<bool, 10> noted = playBoard.notedAt(selectRow, selectCol);
+    const std::array<bool, 10> noted = playBoard.notedAt(playBoard.selection.row, playBoard.selection.col);
     for (int digit = 1; digit <= 9; ++digit)
         setButtonImage(digit, noted[digit] ? kNotedButton : kPlainButton);
 }
@@ -746,8 +744,8 @@ void SDPlayScene::disableBtn(int digit)
 
 void SDPlayScene::selectCell(int row, int col, int value)
 {
-    selectRow = row;
-    selectCol = col;
+    playBoard.selection.row = row;
+    playBoard.selection.col = col;
     storeIfChanged(&GameStates::getSelectRow, &GameStates::setSelectRow, row);
     storeIfChanged(&GameStates::getSelectCol, &GameStates::setSelectCol, col);
     setSelectedValue(value);
@@ -755,15 +753,15 @@ void SDPlayScene::selectCell(int row, int col, int value)
 
 void SDPlayScene::setSelectedValue(int value)
 {
-    selectValue = value;
+    playBoard.selection.value = value;
     storeIfChanged(&GameStates::getSelectValue, &GameStates::setSelectValue, value);
 }
 
-bool SDPlayScene::hasSelection() const { return onBoard(selectRow) && onBoard(selectCol); }
+bool SDPlayScene::hasSelection() const { return playBoard.selection.isOnBoard(); }
 
 void SDPlayScene::setHintTimes(int hints)
 {
-    hintsLeft = hints;
+    playBoard.hintsLeft = hints;
     states().setHintTimes(hints);
 }
 
@@ -833,15 +831,15 @@ const char* SDPlayScene::GetValueImageName(int digit) { return SDSudokuCell::Get
 void SDPlayScene::checkValidation(int digit)
 {
     isInputReady = false;
-    isHintCharged = true;
-    if (selectValue != 0 || !hasSelection()) {
+    playBoard.isHintCharged = true;
+    if (playBoard.selection.value != 0 || !hasSelection()) {
         sound().playMissStep();
         isInputReady = true;
         return;
     }
     ENGINE_LOG_DEBUG("enter the check validation!!!!!!!!!!!!!");
-    const int row = selectRow;
-    const int col = selectCol;
+    const int row = playBoard.selection.row;
+    const int col = playBoard.selection.col;
     if (puzzleEngine.checkValidation(playBoard.grid(), row, col, digit) == 1)
         placeRightDigit(digit, row, col);
     else
@@ -1028,7 +1026,7 @@ void SDPlayScene::AddParticle()
     if (!hasSelection())
         return;
     if (engine::ParticleSystem* blom = engine::ParticleSystem::create("sudokuBlom.plist")) {
-        blom->setPosition(cellCentre(selectRow, selectCol));
+        blom->setPosition(cellCentre(playBoard.selection.row, playBoard.selection.col));
         blom->setAutoRemoveOnFinish(true);
         blom->setBlendAdditive(false);
         addChild(blom, 10);
@@ -1044,7 +1042,7 @@ void SDPlayScene::SearchCallBack(engine::Ref*)
         sound().playMissStep();
         return;
     }
-    if (selectValue != 0 || !hasSelection() || hintsLeft <= 0)
+    if (playBoard.selection.value != 0 || !hasSelection() || playBoard.hintsLeft <= 0)
         return;
     revealHint();
     saveRunningGame();
@@ -1052,15 +1050,11 @@ void SDPlayScene::SearchCallBack(engine::Ref*)
 
 void SDPlayScene::revealHint()
 {
-    int hints = hintsLeft;
-    if (isHintCharged) {
-        --hints;
-        isHintCharged = false;
-    }
+    const int hints = playBoard.useHint();
     setHintTimes(hints);
     if (hints > 0)
         hintTimesLabel->setString(formatted("X%d", hints));
-    const int hint = puzzleEngine.CompleteGridFromGridByOrder(playBoard.grid()).cells[selectRow][selectCol];
+    const int hint = puzzleEngine.CompleteGridFromGridByOrder(playBoard.grid()).cells[playBoard.selection.row][playBoard.selection.col];
     states().setHintValue(hint);
     if (hint >= 1 && hint <= 9)
         setButtonImage(hint, kHintedButton);
@@ -1124,7 +1118,7 @@ void SDPlayScene::decayScoreBase()
 
 void SDPlayScene::glowMagnifier()
 {
-    if (hintsLeft < 1 || !isFillMode || config().hintGlowSeconds <= kGlowAfterSeconds)
+    if (playBoard.hintsLeft < 1 || !isFillMode || config().hintGlowSeconds <= kGlowAfterSeconds)
         return;
     ENGINE_LOG_DEBUG("updatetiem:Hint");
     if (!magnifyGlowSprite) {
@@ -1159,7 +1153,7 @@ void SDPlayScene::update(float)
 
 void SDPlayScene::placeContinuedGuides()
 {
-    if (!isContinuedGame || selectValue != 0 || !hasSelection())
+    if (!isContinuedGame || playBoard.selection.value != 0 || !hasSelection())
         return;
     if (verticalGuide && !shows(verticalGuide.get())) {
         boardLayer->addChild(verticalGuide.get(), kGuideZOrder);
@@ -1167,19 +1161,19 @@ void SDPlayScene::placeContinuedGuides()
         ENGINE_LOG_DEBUG("update:add vertical and setpostion");
     }
     if (verticalGuide)
-        verticalGuide->setPosition(7.0f + 49 * selectCol, 703);
+        verticalGuide->setPosition(7.0f + 49 * playBoard.selection.col, 703);
     if (horizontalGuide && !shows(horizontalGuide.get())) {
         boardLayer->addChild(horizontalGuide.get(), kGuideZOrder);
         horizontalGuide->setAnchorPoint({0, 0});
         ENGINE_LOG_DEBUG("update:add horizontal and setpostion");
     }
     if (horizontalGuide)
-        horizontalGuide->setPosition(11, 639.0f - 49 * selectRow);
+        horizontalGuide->setPosition(11, 639.0f - 49 * playBoard.selection.row);
 }
 
 void SDPlayScene::updateMagnifier()
 {
-    const bool available = isFillMode && selectValue == 0 && hintsLeft != 0;
+    const bool available = isFillMode && playBoard.selection.value == 0 && playBoard.hintsLeft != 0;
     if (available) {
         if (magnifierButton && !magnifierButton->isVisible()) {
             magnifierButton->setVisible(true);

@@ -177,16 +177,11 @@ private:
     engine::RefPtr<engine::Label> scoreGainLabel;
     int decaySeconds = 0;
     int glowSeconds = 0;
-    bool isHintCharged = false;
     bool isEmptyCellSelected = false;
     std::array<std::array<engine::RefPtr<SDLightSprite>, 9>, 9> lightSprites;
 
-    // Stored values that the per-frame update reads, kept here as well
-    // because every read of the store allocates; written through together.
-    int selectRow = -1;
-    int selectCol = -1;
-    int selectValue = 0;
+    // The fill mode as stored, kept here because the per-frame update reads
+    // it and every read of the store allocates; written through.
     bool isFillMode = true;
-    int hintsLeft = 0;
     bool isContinuedGame = false;
 };

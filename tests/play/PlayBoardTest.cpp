@@ -119,6 +119,45 @@ TEST(PlayBoardTest, APlacedDigitLeavesTheNotesOfItsRowColumnAndBox)
     EXPECT_EQ(notesText(board), "4;0;1,9,;#0;4;1,9,;#3;3;1,9,;#");
 }
 
+TEST(PlayBoardTest, TheSelectionIsReadAgainstTheBoard)
+{
+    PlayBoard board;
+    board.start(solutionWithout({{2, 2}}));
+    const struct {
+        PlayBoard::Selection selection;
+        bool none;
+        bool onBoard;
+        int under;
+    } cases[] = {
+        {{-1, -1, 0}, true, false, 0},
+        {{2, 2, 0}, false, true, 0},
+        {{0, 0, 5}, false, true, 5},
+        {{9, 2, 0}, false, false, 0},
+        {{-1, 4, 0}, false, false, 0},
+    };
+    for (const auto& game : cases) {
+        board.selection = game.selection;
+        EXPECT_EQ(board.selection.isNone(), game.none) << game.selection.row << "," << game.selection.col;
+        EXPECT_EQ(board.selection.isOnBoard(), game.onBoard) << game.selection.row << "," << game.selection.col;
+        EXPECT_EQ(board.valueUnderSelection(), game.under) << game.selection.row << "," << game.selection.col;
+    }
+}
+
+TEST(PlayBoardTest, AHintCostsOneOnlyWhenCharged)
+{
+    PlayBoard board;
+    board.hintsLeft = 3;
+    board.isHintCharged = true;
+    EXPECT_EQ(board.useHint(), 2);
+    EXPECT_EQ(board.useHint(), 2) << "the same cell again costs nothing";
+    board.isHintCharged = true;
+    EXPECT_EQ(board.useHint(), 1);
+    board.isHintCharged = true;
+    EXPECT_EQ(board.useHint(), 0);
+    board.isHintCharged = true;
+    EXPECT_EQ(board.useHint(), 0) << "never below none";
+}
+
 TEST(PlayBoardTest, ScoreArithmetic)
 {
     EXPECT_EQ(PlayBoard::gain(28, 7), 196);
