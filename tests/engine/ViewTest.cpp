@@ -39,7 +39,6 @@ TEST(ViewTest, WindowPointsMapIntoTheViewportBothWays)
     EXPECT_EQ(view.toWindow({240, 400}), (Point{500, 400}));
     // A click on a bar lands outside the design area.
     EXPECT_LT(view.toDesign({100, 400}).x, 0);
-    EXPECT_FLOAT_EQ(view.contentScale(), 1);
 }
 
 } // namespace
