@@ -1,9 +1,9 @@
 #include "engine/scene/Director.h"
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include <limits>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/LabelFontCache.h"
 #include "engine/render/Premultiplied.h"

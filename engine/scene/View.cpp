@@ -17,14 +17,6 @@ Viewport View::viewport() const
     return {{origin, {width, height}}, barColor_};
 }
 
-float View::contentScale() const
-{
-    const Rect area = viewport().pixels;
-    if (designSize_.width <= 0 || designSize_.height <= 0)
-        return 1;
-    return std::max(area.size.width / designSize_.width, area.size.height / designSize_.height);
-}
-
 Point View::toDesign(Point windowPixel) const
 {
     const Rect area = viewport().pixels;

@@ -32,8 +32,6 @@ public:
 
     // Where the design area lands in the frame; whole pixels.
     Viewport viewport() const;
-    // Pixels per design point in the larger direction of the viewport's scale.
-    float contentScale() const;
     // Points outside the viewport map outside the design area.
     Point toDesign(Point windowPixel) const;
     Point toWindow(Point designPoint) const;

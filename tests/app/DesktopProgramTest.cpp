@@ -60,7 +60,8 @@ fs::path freshFolder(const char* name)
 TEST(DesktopProgramTest, BadFlagsPrintOneLineAndExitWithTwo)
 {
     const char* cases[] = {"--bogus", "--seconds", "--seconds -3", "--seconds soon", "--script /nonexistent/x.script",
-        "--data-dir", "--catalogue-url", "--catalogue-url file:///etc/passwd", "--more-games-url ftp://example.com/"};
+        "--data-dir", "--catalogue-url", "--catalogue-url file:///etc/passwd", "--more-games-url ftp://example.com/",
+        "--renderer", "--renderer vulkan"};
     for (const char* arguments : cases) {
         const Outcome outcome = runProgram(arguments);
         EXPECT_EQ(outcome.status, 2) << arguments;

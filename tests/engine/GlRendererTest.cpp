@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture2D.h"
@@ -168,6 +169,35 @@ TEST(GlRendererLifetimeTest, TexturesAndRenderersMayEndInEitherOrder)
     Canvas canvas(32, 32, {32, 32});
     const FrameDifference difference = compareFrames(drawOnce(canvas, *outlived), drawOnce(*gl.renderer(), *outlived));
     EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
+}
+
+TEST(GlRendererLimitTest, ATextureLargerThanTheContextTakesIsLoggedOnceAndNotDrawn)
+{
+    AutoreleasePool pool;
+    GlTestContext gl(8, 8);
+    if (!gl.ready())
+        GTEST_SKIP() << "no GL here: " << gl.problem();
+    std::vector<std::string> errors;
+    Log::setSink([&errors](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error)
+            errors.push_back(line);
+    });
+    // Wider than llvmpipe (16384) or any phone GPU takes.
+    const RefPtr<Texture2D> wide = pattern(32769, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        gl.renderer()->beginFrame(8, 8, {8, 8}, {{{0, 0}, {8, 8}}}, {0, 0, 0, 255}, {{0, 0}, {8, 8}});
+        gl.renderer()->drawTexture(*wide, {{{0, 0}, {32769, 1}}, false, {{0, 0}, {8, 8}}}, {}, {255, 255, 255, 255},
+                                   BlendMode::Normal);
+        gl.renderer()->fillRect({{0, 0}, {4, 4}}, {}, {255, 0, 0, 255}, BlendMode::Normal);
+        gl.renderer()->endFrame();
+    }
+    Log::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("32769x1"), std::string::npos) << errors[0];
+    // What else the frame holds is still drawn.
+    const Image frame = gl.renderer()->snapshot();
+    EXPECT_EQ(frame.rgba[(7 * 8 + 0) * 4], 255); // the red fill, bottom-left
+    EXPECT_EQ(frame.rgba[(0 * 8 + 7) * 4], 0); // black where only the texture would have been
 }
 
 } // namespace

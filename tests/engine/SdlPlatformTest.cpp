@@ -12,6 +12,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/Key.h"
 #include "engine/input/KeypadDelegate.h"
 #include "engine/input/Touch.h"
@@ -340,6 +341,50 @@ TEST_F(SdlPlatformTest, TheMainLoopRunsUntilTheWindowIsClosed)
     EXPECT_TRUE(Director::instance().hasEnded());
     EXPECT_GE(Director::instance().getTotalFrames(), 4u);
     EXPECT_FALSE(platform_.isWindowOpen());
+}
+
+// Nothing moves; a timer ticks four times, 0.3 s apart, then ends the loop.
+class RestingScene : public Scene {
+public:
+    static RestingScene* create() { return autoreleased(new RestingScene()); }
+    void onEnter() override
+    {
+        Scene::onEnter();
+        schedule(scheduleSelector(&RestingScene::tick), 0.3f);
+    }
+    void tick(float elapsed)
+    {
+        ticks.push_back(elapsed);
+        if (ticks.size() == 4)
+            Director::instance().end();
+    }
+    std::vector<float> ticks;
+};
+
+class RestingApp final : public Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        scene = RestingScene::create();
+        Director::instance().runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    RefPtr<RestingScene> scene;
+};
+
+TEST_F(SdlPlatformTest, TheLoopRestsBetweenTimersAndTheyKeepTheirTiming)
+{
+    RestingApp app;
+
+    EXPECT_EQ(platform_.runMainLoop(app), 0);
+
+    // A frame or two around each tick, not 60 a second.
+    EXPECT_LE(Director::instance().getTotalFrames(), 24u);
+    ASSERT_EQ(app.scene->ticks.size(), 4u);
+    for (const float elapsed : app.scene->ticks)
+        EXPECT_GE(elapsed, 0.29f);
 }
 
 TEST_F(SdlPlatformTest, WithoutVideoTheLoopFailsBeforeLaunching)

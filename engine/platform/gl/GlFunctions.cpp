@@ -47,6 +47,7 @@ bool GlFunctions::load(Loader loader, const char** missing)
     get("glGenBuffers", GenBuffers);
     get("glGenTextures", GenTextures);
     get("glGetError", GetError);
+    get("glGetIntegerv", GetIntegerv);
     get("glGetProgramInfoLog", GetProgramInfoLog);
     get("glGetProgramiv", GetProgramiv);
     get("glGetShaderInfoLog", GetShaderInfoLog);

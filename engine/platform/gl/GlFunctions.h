@@ -43,6 +43,7 @@ struct GlFunctions {
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLGENTEXTURESPROC GenTextures = nullptr;
     PFNGLGETERRORPROC GetError = nullptr;
+    PFNGLGETINTEGERVPROC GetIntegerv = nullptr;
     PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog = nullptr;
     PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
     PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;

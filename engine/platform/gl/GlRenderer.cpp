@@ -66,7 +66,7 @@ public:
     GlTexture(std::shared_ptr<GlRenderer::Shared> shared, GLuint name) : shared_(std::move(shared)), name_(name) {}
     ~GlTexture() override
     {
-        if (shared_->alive)
+        if (shared_->alive && name_ != 0)
             shared_->gl.DeleteTextures(1, &name_);
     }
     const GlRenderer::Shared* owner() const { return shared_.get(); }
@@ -194,6 +194,7 @@ GlRenderer::GlRenderer(std::shared_ptr<Shared> shared, GLuint program)
 {
     description_ = text(gl_, GL_RENDERER) + ", " + text(gl_, GL_VERSION);
     frameScale_ = gl_.GetUniformLocation(program_, "uFrameScale");
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
     gl_.UseProgram(program_);
     gl_.Uniform1i(gl_.GetUniformLocation(program_, "uTexture"), 0);
 
@@ -294,6 +295,13 @@ GLuint GlRenderer::textureName(const Texture2D& texture)
     if (const auto* known = dynamic_cast<const GlTexture*>(texture.rendererTexture());
         known != nullptr && known->owner() == shared_.get())
         return known->name();
+    if (texture.getPixelsWide() > maxTextureSide_ || texture.getPixelsHigh() > maxTextureSide_) {
+        ENGINE_LOG_ERROR("GL renderer: texture '%s' of %dx%d is larger than this GL takes (%d); not drawn",
+                         texture.getPath().c_str(), texture.getPixelsWide(), texture.getPixelsHigh(), maxTextureSide_);
+        // Remembered as nothing, so the line comes once.
+        texture.setRendererTexture(std::make_unique<GlTexture>(shared_, 0));
+        return 0;
+    }
     GLuint name = 0;
     gl_.GenTextures(1, &name);
     gl_.BindTexture(GL_TEXTURE_2D, name);
@@ -349,8 +357,11 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
                       (static_cast<float>(texels.hiV) + 0.5f) / textureHeight,
                       {colour[0], colour[1], colour[2], colour[3]}};
     }
+    const GLuint name = textureName(texture);
+    if (name == 0)
+        return;
     nudgeCoverage(corners);
-    addQuad(textureName(texture), blend, corners);
+    addQuad(name, blend, corners);
 }
 
 void GlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend)

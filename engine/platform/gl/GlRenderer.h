@@ -21,7 +21,8 @@ namespace engine {
 class GlRenderer final : public Renderer {
 public:
     // Null, after one log line, when the current context lacks an entry point
-    // or cannot build the shaders.
+    // or cannot build the shaders. A texture larger than the context takes is
+    // not drawn (one log line for it).
     static std::unique_ptr<GlRenderer> create(GlFunctions::Loader loader);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -75,6 +76,7 @@ private:
     GLuint indexBuffer_ = 0;
     GLuint whiteTexture_ = 0;
     GLint frameScale_ = -1;
+    GLint maxTextureSide_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool keepsLastFrame_ = false;
