@@ -4,6 +4,7 @@
 
 #include "puzzle/AlignedExclusionFinder.h"
 #include "puzzle/ChainFinder.h"
+#include "puzzle/EmptyRectangleFinder.h"
 #include "puzzle/FinnedFishFinder.h"
 #include "puzzle/FishFinder.h"
 #include "puzzle/ForcingChainFinder.h"
@@ -46,6 +47,7 @@ const std::vector<RatedFinder>& finders()
         {40, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 3); }},
         {40, TurbotFinder::find},
         {42, WingFinder::xyWing},
+        {43, [](const CandidateGrid& grid) { return EmptyRectangleFinder::find(grid, 43); }},
         {44, WingFinder::xyzWing},
         {45, UniquenessFinder::uniqueRectangle},
         {50, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 4); }},
