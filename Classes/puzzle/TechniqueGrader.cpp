@@ -60,11 +60,11 @@ const std::vector<RatedFinder>& finders()
     return list;
 }
 
-// When no single chain is left: whole-propagation forcing chains, easiest rung first.
+// When no single chain is left: aligned triples, then the forcing chain rungs, easiest first.
 const std::vector<Finder>& forcingRungs()
 {
-    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
-        ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
+    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio,
+        ForcingChainFinder::cellAndRegion, ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
     return list;
 }
 
