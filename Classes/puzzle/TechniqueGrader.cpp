@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "puzzle/AlignedExclusionFinder.h"
+#include "puzzle/BentSetFinder.h"
 #include "puzzle/ChainFinder.h"
 #include "puzzle/EmptyRectangleFinder.h"
 #include "puzzle/FinnedFishFinder.h"
@@ -54,6 +55,7 @@ const std::vector<RatedFinder>& finders()
         {50, [](const CandidateGrid& grid) { return FinnedFishFinder::find(grid, 2); }},
         {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
         {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
+        {55, [](const CandidateGrid& grid) { return BentSetFinder::find(grid, 3); }},
         {56, UniquenessFinder::bivalueGrave},
         {62, AlignedExclusionFinder::pairs},
     };
