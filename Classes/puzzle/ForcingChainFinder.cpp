@@ -86,8 +86,7 @@ public:
         TechniqueStep step;
         step.technique = rung_.technique;
         step.rating = bestRating;
-        const TechniqueStep::Mark mark{
-            ChainPropagation::cellOf(best->target), ChainPropagation::digitOf(best->target)};
+        const TechniqueStep::Mark mark{ChainPropagation::cellOf(best->target), ChainPropagation::digitOf(best->target)};
         if (ChainPropagation::isOn(best->target))
             step.placements.push_back(mark);
         else

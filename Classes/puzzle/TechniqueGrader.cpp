@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "puzzle/AlignedExclusionFinder.h"
+#include "puzzle/BentSetFinder.h"
 #include "puzzle/ChainFinder.h"
+#include "puzzle/EmptyRectangleFinder.h"
 #include "puzzle/FinnedFishFinder.h"
 #include "puzzle/FishFinder.h"
 #include "puzzle/ForcingChainFinder.h"
@@ -46,23 +48,25 @@ const std::vector<RatedFinder>& finders()
         {40, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 3); }},
         {40, TurbotFinder::find},
         {42, WingFinder::xyWing},
+        {43, [](const CandidateGrid& grid) { return EmptyRectangleFinder::find(grid, 43); }},
         {44, WingFinder::xyzWing},
         {45, UniquenessFinder::uniqueRectangle},
         {50, [](const CandidateGrid& grid) { return SubsetFinder::naked(grid, 4); }},
         {50, [](const CandidateGrid& grid) { return FinnedFishFinder::find(grid, 2); }},
         {52, [](const CandidateGrid& grid) { return FishFinder::fish(grid, 4); }},
         {54, [](const CandidateGrid& grid) { return SubsetFinder::hidden(grid, 4); }},
+        {55, [](const CandidateGrid& grid) { return BentSetFinder::find(grid, 3); }},
         {56, UniquenessFinder::bivalueGrave},
         {62, AlignedExclusionFinder::pairs},
     };
     return list;
 }
 
-// When no single chain is left: whole-propagation forcing chains, easiest rung first.
+// When no single chain is left: aligned triples, then the forcing chain rungs, easiest first.
 const std::vector<Finder>& forcingRungs()
 {
-    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio, ForcingChainFinder::cellAndRegion,
-        ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
+    static const std::vector<Finder> list = {AlignedExclusionFinder::triples, ForcingChainFinder::nishio,
+        ForcingChainFinder::cellAndRegion, ForcingChainFinder::dynamic, ForcingChainFinder::dynamicWithLockedSets};
     return list;
 }
 

@@ -69,9 +69,10 @@ std::optional<TechniqueStep> TurbotFinder::find(const CandidateGrid& grid)
                 const StrongLink& p = links[i];
                 const StrongLink& q = links[j];
                 // Either end of each link may be the one that joins.
-                for (const auto& [a, b, c, d] : {std::array{p.first, p.second, q.first, q.second},
-                         std::array{p.first, p.second, q.second, q.first}, std::array{p.second, p.first, q.first, q.second},
-                         std::array{p.second, p.first, q.second, q.first}}) {
+                for (const auto& [a, b, c, d] :
+                    {std::array{p.first, p.second, q.first, q.second}, std::array{p.first, p.second, q.second, q.first},
+                        std::array{p.second, p.first, q.first, q.second},
+                        std::array{p.second, p.first, q.second, q.first}}) {
                     std::vector<TechniqueStep::Mark> marks = eliminations(grid, digit, a, b, c, d);
                     if (marks.empty())
                         continue;

@@ -35,9 +35,9 @@ TEST(AlignedExclusionFinderTest, OnBoardsThatNeedIt)
         const char* technique;
         std::optional<TechniqueStep> (*find)(const CandidateGrid&);
     };
-    for (const Case& c : {Case{"000070000000896000260405073003187200000000000012000340040000060020050090001608500",
+    for (const Case& c : {Case{"001860009705009800080530000020000300600050001004000090000045070003100605500076900",
                               "aligned-pair-exclusion", AlignedExclusionFinder::pairs},
-             Case{"390084500005000030800000002020740000700102003000063020900000001070000900004510078",
+             Case{"000000000008306200000914000509208406020000070800165002700823001000000000003040800",
                  "aligned-triple-exclusion", AlignedExclusionFinder::triples}}) {
         SCOPED_TRACE(c.technique);
         const std::optional<Sudoku> solved = Sudoku(board(c.board), Random()).CalulateSudoKuByOrder();

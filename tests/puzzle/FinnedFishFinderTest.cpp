@@ -18,8 +18,8 @@ TEST(FinnedFishFinderTest, AFinInOneBoxClearsTheCoversThere)
         const char* technique;
         int rating;
     };
-    for (const Case& c : {Case{{at(1, 2), at(1, 8), at(1, 9)}, "finned-x-wing", 50},
-             Case{{at(1, 2), at(1, 9)}, "sashimi-x-wing", 51}}) {
+    for (const Case& c :
+        {Case{{at(1, 2), at(1, 8), at(1, 9)}, "finned-x-wing", 50}, Case{{at(1, 2), at(1, 9)}, "sashimi-x-wing", 51}}) {
         CandidateGrid grid = emptyBoard();
         for (int column = 1; column <= 9; ++column) {
             if (std::find(c.firstRow.begin(), c.firstRow.end(), at(1, column)) == c.firstRow.end())

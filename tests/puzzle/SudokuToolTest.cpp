@@ -180,16 +180,24 @@ TEST_F(SudokuToolTest, GradeNamesTheHardestTechniqueOrTheVerdict)
     EXPECT_EQ(result.out[2], "multiple");
     EXPECT_EQ(result.out[3], "unsolvable");
     EXPECT_EQ(run("grade", sharedLines("hardest11.txt")[1] + "\n").out, (std::vector<std::string>{"beyond"}));
+    // --time adds the milliseconds the grade took.
+    const ToolRun timed = run("grade --time", joined(boards));
+    ASSERT_EQ(timed.out.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& line = timed.out[i];
+        ASSERT_TRUE(line.starts_with(expected[i] + " ")) << line;
+        EXPECT_GE(std::stod(line.substr(expected[i].size() + 1)), 0.0) << line;
+    }
 }
 
 TEST_F(SudokuToolTest, ExplainGivesEachStepAgreeingWithTheSolutionUpToTheGradesRating)
 {
     // From the SE-rated training set: a skyscraper, a mixed chain and a dynamic forcing chain.
-    const std::vector<std::string> boards = {
-        "620080051008000400000107000000000000083020140061703280050602030090010020000409000",
-        "000003060600902100020760000970000640002030500065000029000075090007806002080200000",
-        "000000003003708060005200478900002300010000050006500004269005800030607900700000000",
-        sharedLines("multi_solution_1000.txt")[0]};
+    const std::vector<std::string> boards
+        = {"620080051008000400000107000000000000083020140061703280050602030090010020000409000",
+            "000003060600902100020760000970000640002030500065000029000075090007806002080200000",
+            "000000003003708060005200478900002300010000050006500004269005800030607900700000000",
+            sharedLines("multi_solution_1000.txt")[0]};
     const ToolRun result = run("explain", joined(boards));
     ASSERT_EQ(result.status, 0) << result.err;
     std::size_t line = 0;
@@ -296,8 +304,9 @@ TEST_F(SudokuToolTest, ValidateReadsOnlyBoundedRegularFiles)
 
 TEST_F(SudokuToolTest, BadUsageExitsWithTwo)
 {
-    for (const char* arguments : {"", "frobnicate", "solve", "solve --both", "hint", "hint --mode 500", "check --mode",
-             "generate --count x", "generate --seed", "validate", "score --mode 360"}) {
+    for (const char* arguments :
+        {"", "frobnicate", "solve", "solve --both", "hint", "hint --mode 500", "check --mode", "generate --count x",
+            "generate --seed", "validate", "score --mode 360", "grade --fast", "explain --time"}) {
         const ToolRun result = run(arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.err.find("usage:"), std::string::npos) << arguments;
