@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "Samples.h"
 #include "BuildSettings.h"
+#include "Samples.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"

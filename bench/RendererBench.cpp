@@ -4,7 +4,6 @@
 // each frame, so the time includes llvmpipe's own threads).
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <random>

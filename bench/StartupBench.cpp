@@ -14,7 +14,6 @@
 #include "Samples.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
-#include "scenes/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -25,6 +24,7 @@
 #include "network/NetworkSettings.h"
 #include "network/RecommendLayer.h"
 #include "persistence/GameDataMananger.h"
+#include "scenes/SplashScene.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <sys/vfs.h>
 
-#include "Samples.h"
 #include "BuildSettings.h"
+#include "Samples.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
 

@@ -27,11 +27,11 @@
 namespace {
 
 // The stored keys a continued game reads, as the store holds them.
-constexpr const char* kFields[] = {"game_data_cell", "game_memo_data", "game_selectrow", "game_selectcol",
-    "game_selectvalue", "game_isfillmode", "game_hint_times", "game_hint_value", "game_fillfail_times",
-    "game_scorebase", "game_score", "game_time_secondtotal", "game_isautoselect", "game_isdisplaytime",
-    "game_isbtnone_complete", "game_isbtnnine_complete", "game_time_second", "game_time_minute", "game_time_hour",
-    "game_given_cell"};
+constexpr const char* kFields[]
+    = {"game_data_cell", "game_memo_data", "game_selectrow", "game_selectcol", "game_selectvalue", "game_isfillmode",
+        "game_hint_times", "game_hint_value", "game_fillfail_times", "game_scorebase", "game_score",
+        "game_time_secondtotal", "game_isautoselect", "game_isdisplaytime", "game_isbtnone_complete",
+        "game_isbtnnine_complete", "game_time_second", "game_time_minute", "game_time_hour", "game_given_cell"};
 
 constexpr const char* kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 

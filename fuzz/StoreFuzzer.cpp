@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
 #include "BuildSettings.h"
+#include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"

@@ -30,7 +30,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
         const bool takesValue = flag == "--data-dir" || flag == "--seconds" || flag == "--script"
-            || flag == "--screenshot" || flag == "--catalogue-url" || flag == "--more-games-url" || flag == "--renderer";
+            || flag == "--screenshot" || flag == "--catalogue-url" || flag == "--more-games-url"
+            || flag == "--renderer";
         if (takesValue && (i + 1 >= arguments.size() || arguments[i + 1].empty())) {
             *error = flag + " needs a value";
             return std::nullopt;

@@ -107,8 +107,8 @@ int main(int argc, char** argv)
         engine::Platform::install(std::move(offscreen));
     } else {
         const engine::RendererChoice renderer = options->renderer == "gl" ? engine::RendererChoice::Gl
-            : options->renderer == "canvas"                                ? engine::RendererChoice::Canvas
-                                                                           : engine::RendererChoice::Automatic;
+            : options->renderer == "canvas"                               ? engine::RendererChoice::Canvas
+                                                                          : engine::RendererChoice::Automatic;
         engine::Platform::install(std::make_unique<engine::SdlPlatform>("Sudoku", renderer));
     }
 
@@ -118,8 +118,7 @@ int main(int argc, char** argv)
         DesktopGameApp application(std::move(script), options->seconds);
         status = application.run();
         if (!options->screenshot.empty()
-            && !engine::Platform::current().savePng(
-                engine::Director::instance().getLastFrame(), options->screenshot))
+            && !engine::Platform::current().savePng(engine::Director::instance().getLastFrame(), options->screenshot))
             status = status == 0 ? 1 : status;
     }
     engine::Platform::install(nullptr);

@@ -1,10 +1,9 @@
 #include "app/DesktopHost.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "BuildSettings.h"
 #include "engine/base/Log.h"
@@ -17,7 +16,10 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 } // namespace
 
-DesktopHost::DesktopHost(std::string opener) : opener_(std::move(opener)) {}
+DesktopHost::DesktopHost(std::string opener)
+    : opener_(std::move(opener))
+{
+}
 
 void DesktopHost::showInterAdView() { ENGINE_LOG_INFO("host: a full-screen ad would show now"); }
 
@@ -35,10 +37,10 @@ void DesktopHost::openURL(const std::string& url)
 }
 
 void DesktopHost::submitScore(int score, int mode, const std::string& easyList, const std::string& mediumList,
-                              const std::string& hardList, const std::string& expertList)
+    const std::string& hardList, const std::string& expertList)
 {
     ENGINE_LOG_INFO("host: would submit score %d in mode %d (lists: \"%s\" \"%s\" \"%s\" \"%s\")", score, mode,
-                    easyList.c_str(), mediumList.c_str(), hardList.c_str(), expertList.c_str());
+        easyList.c_str(), mediumList.c_str(), hardList.c_str(), expertList.c_str());
 }
 
 void DesktopHost::openScoreboard(int mode) { ENGINE_LOG_INFO("host: would show the leaderboard of mode %d", mode); }
@@ -52,12 +54,11 @@ void DesktopHost::launchOpener(const std::string& target) const
     pid_t child = 0;
     const int failure = posix_spawnp(&child, opener_.c_str(), nullptr, nullptr, argv, environ);
     if (failure != 0) {
-        ENGINE_LOG_WARNING("host: cannot start %s to open %s: %s", opener_.c_str(), target.c_str(),
-                           std::strerror(failure));
+        ENGINE_LOG_WARNING(
+            "host: cannot start %s to open %s: %s", opener_.c_str(), target.c_str(), std::strerror(failure));
         return;
     }
     // The opener hands the link to the browser and returns at once.
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
 }

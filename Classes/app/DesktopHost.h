@@ -20,7 +20,7 @@ public:
     // Opens http and https links only; anything else is logged and dropped.
     void openURL(const std::string& url) override;
     void submitScore(int score, int mode, const std::string& easyList, const std::string& mediumList,
-                     const std::string& hardList, const std::string& expertList) override;
+        const std::string& hardList, const std::string& expertList) override;
     void openScoreboard(int mode) override;
     std::optional<std::string> getVersion() override;
 

@@ -15,8 +15,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
-#include "persistence/GameDataMananger.h"
 #include "persistence/Config.h"
+#include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "persistence/StoredLevelProgress.h"
 #include "scores/ScoreList.h"
@@ -128,10 +128,9 @@ int GameApp::getRandomInt(int low, int high)
     const float unit = static_cast<float>(lrand48()) * 4.656613e-10f;
     // The width in float does not overflow; floor, not truncation, keeps negative draws
     // below zero; single precision rounds the largest draws and far ranges past high.
-    const float drawn
-        = unit * (static_cast<float>(high) - static_cast<float>(low) + 1.0f) + static_cast<float>(low);
-    return static_cast<int>(std::clamp(
-        std::floor(static_cast<double>(drawn)), static_cast<double>(low), static_cast<double>(high)));
+    const float drawn = unit * (static_cast<float>(high) - static_cast<float>(low) + 1.0f) + static_cast<float>(low);
+    return static_cast<int>(
+        std::clamp(std::floor(static_cast<double>(drawn)), static_cast<double>(low), static_cast<double>(high)));
 }
 
 bool GameApp::getRandomBool(float percent) { return getRandomInt(0, 10001) / 100.0 < percent; }

@@ -11,11 +11,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
 #include "network/NetworkHost.h"
-#include "persistence/GameStates.h"
-#include "puzzle/LevelProgress.h"
 #include "persistence/Config.h"
-#include "resources/Sound.h"
+#include "persistence/GameStates.h"
 #include "puzzle/GameMode.h"
+#include "puzzle/LevelProgress.h"
+#include "resources/Sound.h"
 
 namespace engine {
 class Array;

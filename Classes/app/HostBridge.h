@@ -22,7 +22,8 @@ public:
     virtual void openURL(const std::string& url) = 0;
     // mode is the GameMode index 0-3; the lists are the four local score lists.
     virtual void submitScore(int score, int mode, const std::string& easyList, const std::string& mediumList,
-                             const std::string& hardList, const std::string& expertList) = 0;
+        const std::string& hardList, const std::string& expertList)
+        = 0;
     virtual void openScoreboard(int mode) = 0;
     // Nothing when the host cannot tell.
     virtual std::optional<std::string> getVersion() = 0;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 #include <span>
+#include <sys/stat.h>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -253,7 +253,8 @@ void RecommendInfo::createRecommendInfo(const cJSON* tree)
     cJSON_ArrayForEach(app, apps)
     {
         if (entries->count() == kMostApps) {
-            ENGINE_LOG_WARNING("RecommendInfo: the catalogue lists more than %zu apps; the rest are left out", kMostApps);
+            ENGINE_LOG_WARNING(
+                "RecommendInfo: the catalogue lists more than %zu apps; the rest are left out", kMostApps);
             break;
         }
         if (engine::Dictionary* entry = catalogueEntry(app, directory))

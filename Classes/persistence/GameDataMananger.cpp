@@ -200,8 +200,7 @@ void GameDataMananger::resetShared()
         std::exchange(store, nullptr)->release();
 }
 
-GameDataMananger::GameDataMananger(
-    std::string dataDirectory, std::string appId, std::string appVersion, bool readOnly)
+GameDataMananger::GameDataMananger(std::string dataDirectory, std::string appId, std::string appVersion, bool readOnly)
     : operate_(new GameDataOperate())
     , dataDirectory_(std::move(dataDirectory))
     , appId_(std::move(appId))
@@ -572,7 +571,8 @@ bool GameDataMananger::findAllFiles(const std::string& directory)
 
 bool GameDataMananger::isGenerationName(const std::string& name)
 {
-    if (!name.starts_with(kNameStart) || !name.ends_with(kNameEnd) || name.size() <= kNameStart.size() + kNameEnd.size())
+    if (!name.starts_with(kNameStart) || !name.ends_with(kNameEnd)
+        || name.size() <= kNameStart.size() + kNameEnd.size())
         return false;
     std::string_view parts(name);
     parts = parts.substr(kNameStart.size(), parts.size() - kNameStart.size() - kNameEnd.size());

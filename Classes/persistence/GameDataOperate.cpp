@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kRootName = "Root";
 // Recover mode, as the data files have always been read, but nothing outside the bytes
-// is ever loaded and libxml2's limits (depth, text size) hold: no NOENT, DTDLOAD or HUGE. NOBLANKS drops the previous dump's
-// indentation, so that the next dump indents old and new keys alike.
+// is ever loaded and libxml2's limits (depth, text size) hold: no NOENT, DTDLOAD or HUGE. NOBLANKS drops the previous
+// dump's indentation, so that the next dump indents old and new keys alike.
 constexpr int kParseOptions
     = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -43,8 +43,7 @@ std::string baseNameOf(const std::string& path)
 
 } // namespace
 
-bool GameDataOperate::writeDurably(
-    const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* why)
+bool GameDataOperate::writeDurably(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* why)
 {
     std::string failure;
     if (engine::DurableFile::writeWhole(path, bytes, &failure))
@@ -288,8 +287,7 @@ bool GameDataOperate::setContentForKey(const char* key, const std::string& value
     if (root == nullptr)
         return false;
     if (!readsBack(key, value)) {
-        ENGINE_LOG_WARNING(
-            "GameDataOperate: refused the value for key '%s': the data file would not read back", key);
+        ENGINE_LOG_WARNING("GameDataOperate: refused the value for key '%s': the data file would not read back", key);
         return false;
     }
     xmlNode* node = findKey(root, key);
@@ -324,9 +322,8 @@ bool GameDataOperate::readsBack(const char* key, const std::string& value)
         return false;
     // Printable ASCII, tabs and line breaks below libxml2's text limit always read back;
     // only other text pays for the trial parse.
-    const bool plain = std::all_of(value.begin(), value.end(), [](unsigned char c) {
-        return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r';
-    });
+    const bool plain = std::all_of(value.begin(), value.end(),
+        [](unsigned char c) { return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n' || c == '\r'; });
     if (plain && value.size() <= XML_MAX_TEXT_LENGTH)
         return true;
     xmlDoc* alone = xmlNewDoc(xml("1.0"));
@@ -366,8 +363,7 @@ xmlDoc* GameDataOperate::parseDocument(
     const void* bytes, std::size_t size, const std::string& name, engine::XmlParseErrors& errors)
 {
     const engine::XmlErrorCapture capture(errors);
-    return xmlReadMemory(
-        static_cast<const char*>(bytes), static_cast<int>(size), name.c_str(), "utf-8", kParseOptions);
+    return xmlReadMemory(static_cast<const char*>(bytes), static_cast<int>(size), name.c_str(), "utf-8", kParseOptions);
 }
 
 void GameDataOperate::freeDocument()

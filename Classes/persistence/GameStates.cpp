@@ -8,8 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/Array.h"
-#include "persistence/GameDataMananger.h"
 #include "persistence/Config.h"
+#include "persistence/GameDataMananger.h"
 
 namespace {
 

@@ -70,8 +70,8 @@ bool zipUtility::addFileToZipWithMemory(const void* data, std::size_t length, co
     if (writing_ == nullptr || (data == nullptr && length > 0) || entryName.empty())
         return false;
     if (length > kMaxEntrySize) {
-        ENGINE_LOG_ERROR("zipUtility: cannot add entry '%s': %zu bytes, more than a data file holds",
-            entryName.c_str(), length);
+        ENGINE_LOG_ERROR(
+            "zipUtility: cannot add entry '%s': %zu bytes, more than a data file holds", entryName.c_str(), length);
         return false;
     }
     // libzip reads the data only when the archive is closed, so it gets its own

@@ -28,9 +28,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "persistence/Config.h"
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
-#include "persistence/Config.h"
 #include "play/GameOverArtPrefetch.h"
 #include "play/SDLightSprite.h"
 #include "play/SDMemo.h"
@@ -1054,7 +1054,8 @@ void SDPlayScene::revealHint()
     setHintTimes(hints);
     if (hints > 0)
         hintTimesLabel->setString(formatted("X%d", hints));
-    const int hint = puzzleEngine.CompleteGridFromGridByOrder(playBoard.grid()).cells[playBoard.selection.row][playBoard.selection.col];
+    const int hint = puzzleEngine.CompleteGridFromGridByOrder(playBoard.grid())
+                         .cells[playBoard.selection.row][playBoard.selection.col];
     states().setHintValue(hint);
     if (hint >= 1 && hint <= 9)
         setButtonImage(hint, kHintedButton);

@@ -156,7 +156,10 @@ struct Constraints {
 // and locked candidates use only the units without repeats.
 class Propagation {
 public:
-    explicit Propagation(std::uint32_t cleanUnits) : cleanUnits_(cleanUnits) { }
+    explicit Propagation(std::uint32_t cleanUnits)
+        : cleanUnits_(cleanUnits)
+    {
+    }
 
     // The constraints of a board; false when it has no completion.
     bool start(const PlainBoard& board, Constraints& state) const
@@ -264,7 +267,7 @@ private:
         Bits columnsOnce[3];
         for (int band = 0; band < 3; ++band) {
             const Bits word = state.possible[d][band];
-            const Bits rows[3] = { word & kRowBits, (word >> 9) & kRowBits, word >> 18 };
+            const Bits rows[3] = {word & kRowBits, (word >> 9) & kRowBits, word >> 18};
             columnsAny[band] = rows[0] | rows[1] | rows[2];
             columnsOnce[band] = (rows[0] ^ rows[1] ^ rows[2]) & ~(rows[0] & rows[1] & rows[2]);
             for (int k = 0; k < 3; ++k) {
@@ -497,7 +500,10 @@ bool findAny(const Propagation& propagation, const Constraints& state, Constrain
 // findAny finds one for it (which becomes the witness).
 class WitnessWalk {
 public:
-    explicit WitnessWalk(const Propagation& propagation) : propagation_(propagation) { }
+    explicit WitnessWalk(const Propagation& propagation)
+        : propagation_(propagation)
+    {
+    }
 
     // False when the board has no completion at all.
     bool start(const PlainBoard& board)
@@ -532,8 +538,8 @@ public:
 
 private:
     const Propagation& propagation_;
-    Constraints state_ {};
-    Constraints witness_ {};
+    Constraints state_{};
+    Constraints witness_{};
 };
 
 // Row-major: the first empty cell of each plain node is the next cell that
@@ -647,7 +653,7 @@ std::optional<SudokuGrid> CompletionSearch::fewestCandidates(const SudokuGrid& g
 
 std::optional<SudokuGrid> CompletionSearch::shuffled(const SudokuGrid& grid, Random& random)
 {
-    ShuffledSearch search { PlainBoard(grid), {}, 0, random };
+    ShuffledSearch search{PlainBoard(grid), {}, 0, random};
     for (int cell = 0; cell < 81; ++cell)
         if (search.board.value[cell] == 0)
             search.empties[search.emptyCount++] = static_cast<std::uint8_t>(cell);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "puzzle/GameMode.h"
 #include "puzzle/DataHelper.h"
+#include "puzzle/GameMode.h"
 #include "puzzle/LevelBand.h"
 #include "puzzle/SodokuHandle.h"
 

@@ -18,7 +18,10 @@ constexpr Mask kAllDigits = 0x1FF;
 constexpr int kEasyCarveLimit = 30;
 
 // Values other than 1 to 9 rule out no digit, as removal by value treats them.
-constexpr Mask bitOfValue(int value) { return value >= 1 && value <= 9 ? static_cast<Mask>(1u << (value - 1)) : Mask(0); }
+constexpr Mask bitOfValue(int value)
+{
+    return value >= 1 && value <= 9 ? static_cast<Mask>(1u << (value - 1)) : Mask(0);
+}
 constexpr int boxOf(int row, int column) { return (row / 3) * 3 + column / 3; }
 constexpr bool inBoard(int index) { return index >= 0 && index < 9; }
 
@@ -53,19 +56,19 @@ struct UnitDigits {
 struct CellSet {
     std::uint64_t word[2] = {};
 
-    void add(int cell) { word[cell >> 6] |= std::uint64_t { 1 } << (cell & 63); }
-    void remove(int cell) { word[cell >> 6] &= ~(std::uint64_t { 1 } << (cell & 63)); }
+    void add(int cell) { word[cell >> 6] |= std::uint64_t{1} << (cell & 63); }
+    void remove(int cell) { word[cell >> 6] &= ~(std::uint64_t{1} << (cell & 63)); }
 
     // The first member at or after `from` (0 to 81), wrapping around to the
     // first one; -1 for an empty set.
     int nextFrom(int from) const
     {
         if (from < 64) {
-            if (const std::uint64_t low = word[0] & (~std::uint64_t { 0 } << from))
+            if (const std::uint64_t low = word[0] & (~std::uint64_t{0} << from))
                 return std::countr_zero(low);
             if (word[1] != 0)
                 return 64 + std::countr_zero(word[1]);
-        } else if (const std::uint64_t high = word[1] & (~std::uint64_t { 0 } << (from - 64))) {
+        } else if (const std::uint64_t high = word[1] & (~std::uint64_t{0} << (from - 64))) {
             return 64 + std::countr_zero(high);
         }
         if (word[0] != 0)
@@ -84,7 +87,7 @@ struct PeerSets {
                 if (other != cell
                     && (other / 9 == cell / 9 || other % 9 == cell % 9
                         || boxOf(other / 9, other % 9) == boxOf(cell / 9, cell % 9)))
-                    of[cell].word[other >> 6] |= std::uint64_t { 1 } << (other & 63);
+                    of[cell].word[other >> 6] |= std::uint64_t{1} << (other & 63);
     }
 };
 
@@ -151,7 +154,7 @@ SodokuHandle::SodokuHandle()
 {
     for (int b = 0; b < 9; ++b)
         for (int k = 0; k < 9; ++k)
-            boxCells_[b][k] = MyPoint { (b / 3) * 3 + k / 3, (b % 3) * 3 + k % 3 };
+            boxCells_[b][k] = MyPoint{(b / 3) * 3 + k / 3, (b % 3) * 3 + k % 3};
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
             boxNumbers_[r][c] = boxOf(r, c);
@@ -190,9 +193,9 @@ void SodokuHandle::GenerateGridFromNullGrid(SudokuGrid& grid)
         cellIndexList_.clear();
         for (int index = 0; index < 81; ++index)
             cellIndexList_.push_back(index);
-        grid = SudokuGrid {};
-        solutionGrid_ = SudokuGrid {};
-        puzzleGrid_ = SudokuGrid {};
+        grid = SudokuGrid{};
+        solutionGrid_ = SudokuGrid{};
+        puzzleGrid_ = SudokuGrid{};
         for (int column = 0; column < 9; ++column)
             AddNumberToCell(0, column);
         const std::optional<Sudoku> completed = Sudoku(solutionGrid_, random_).CalulateSudoKu();

@@ -4,7 +4,8 @@
 
 #include "puzzle/CompletionSearch.h"
 
-Sudoku::Sudoku(SudokuGrid grid, Random /*random*/) : grid_(grid)
+Sudoku::Sudoku(SudokuGrid grid, Random /*random*/)
+    : grid_(grid)
 {
     for (int cell = 0; cell < 81; ++cell) {
         if (grid_.cells[cell / 9][cell % 9] == 0) {

@@ -56,7 +56,8 @@ std::string frameName(const std::string& prefix, long long index)
 } // namespace
 
 ResourceManager::ResourceManager()
-    : resourceNames_(readTable(kResourceNamesFile)), itemPositions_(readTable(kItemPositionsFile))
+    : resourceNames_(readTable(kResourceNamesFile))
+    , itemPositions_(readTable(kItemPositionsFile))
 {
 }
 
@@ -138,8 +139,7 @@ engine::Texture2D* ResourceManager::getTextureFromPackage(const std::string& nam
     if (frame == nullptr) {
         // A list that failed to load has already said so.
         if (loaded)
-            ENGINE_LOG_WARNING("ResourceManager: frame '%s' not found after loading '%s'", name.c_str(),
-                               plist.c_str());
+            ENGINE_LOG_WARNING("ResourceManager: frame '%s' not found after loading '%s'", name.c_str(), plist.c_str());
         return nullptr;
     }
     return frame->getTexture();

@@ -11,8 +11,16 @@ namespace {
 
 // In preloading order.
 constexpr const char* kEffectKeys[] = {
-    "sound_buttonclcik", "sound_fail_1", "sound_fail_2", "sound_fill_9", "sound_fill_ok",
-    "sound_miss_1", "sound_miss_2", "sound_miss_step", "sound_select", "sound_successover",
+    "sound_buttonclcik",
+    "sound_fail_1",
+    "sound_fail_2",
+    "sound_fill_9",
+    "sound_fill_ok",
+    "sound_miss_1",
+    "sound_miss_2",
+    "sound_miss_step",
+    "sound_select",
+    "sound_successover",
 };
 
 const char* fileForKey(const char* key)
@@ -27,9 +35,13 @@ const char* fileForKey(const char* key)
 
 } // namespace
 
-Sound::Sound() : Sound(std::function<bool()>()) {}
+Sound::Sound()
+    : Sound(std::function<bool()>())
+{
+}
 
-Sound::Sound(std::function<bool()> isSoundOn) : isSoundOn_(std::move(isSoundOn))
+Sound::Sound(std::function<bool()> isSoundOn)
+    : isSoundOn_(std::move(isSoundOn))
 {
     engine::SoundPlayer& player = engine::SoundPlayer::instance();
     player.setBackgroundMusicVolume(1.0f);

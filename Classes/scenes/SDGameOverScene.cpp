@@ -12,14 +12,14 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "persistence/GameStates.h"
 #include "persistence/Config.h"
+#include "persistence/GameStates.h"
 #include "play/SDPlayScene.h"
+#include "puzzle/GameMode.h"
 #include "resources/Sound.h"
 #include "scenes/SDMenuScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SceneResources.h"
-#include "puzzle/GameMode.h"
 
 namespace {
 

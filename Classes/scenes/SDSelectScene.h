@@ -3,9 +3,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Selectors.h"
+#include "puzzle/GameMode.h"
 #include "scenes/SDConfirmSceneDissmissDelegate.h"
 #include "scenes/SDNewGameConfirmSceneDissmissDelegate.h"
-#include "puzzle/GameMode.h"
 
 namespace engine {
 class Menu;

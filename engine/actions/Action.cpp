@@ -16,7 +16,7 @@ void Action::stop()
     ++run_;
 }
 
-void Action::update(float) {}
+void Action::update(float) { }
 
 Action* Action::reverse() const
 {

@@ -13,7 +13,10 @@ public:
     ActionInstant* reverse() const override;
 
 protected:
-    ActionInstant() : FiniteTimeAction(0) {}
+    ActionInstant()
+        : FiniteTimeAction(0)
+    {
+    }
 
     void advanceTime(double seconds) override;
 };

@@ -12,7 +12,10 @@ public:
     ActionInterval* clone() const override = 0;
 
 protected:
-    explicit ActionInterval(double duration) : FiniteTimeAction(duration) {}
+    explicit ActionInterval(double duration)
+        : FiniteTimeAction(duration)
+    {
+    }
 
     void advanceTime(double seconds) override;
 };

@@ -17,9 +17,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     ENGINE_ASSERT(action != nullptr && target != nullptr, "addAction: action or target is null");
     if (action == nullptr || target == nullptr)
         return;
-    const bool running = std::any_of(entries_.begin(), entries_.end(), [action](const Entry& entry) {
-        return !entry.removed && entry.action == action;
-    });
+    const bool running = std::any_of(entries_.begin(), entries_.end(),
+        [action](const Entry& entry) { return !entry.removed && entry.action == action; });
     ENGINE_ASSERT(!running, "addAction: the action is already running");
     if (running)
         return;
@@ -93,9 +92,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const
 {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& entry) {
-        return !entry.removed && entry.target == target;
-    }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+        [target](const Entry& entry) { return !entry.removed && entry.target == target; }));
 }
 
 void ActionManager::setPaused(Node* target, bool paused)
@@ -112,8 +110,8 @@ void ActionManager::resumeTarget(Node* target) { setPaused(target, false); }
 
 bool ActionManager::hasRunningActions() const
 {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [](const Entry& entry) { return !entry.removed && !entry.paused; });
+    return std::any_of(
+        entries_.begin(), entries_.end(), [](const Entry& entry) { return !entry.removed && !entry.paused; });
 }
 
 void ActionManager::update(float delta)

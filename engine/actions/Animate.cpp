@@ -28,7 +28,11 @@ Animate* Animate::create(Animation* animation)
     return autoreleased(new Animate(animation));
 }
 
-Animate::Animate(Animation* animation) : ActionInterval(durationOf(*animation)), animation_(animation) {}
+Animate::Animate(Animation* animation)
+    : ActionInterval(durationOf(*animation))
+    , animation_(animation)
+{
+}
 
 void Animate::startWithTarget(Node* target)
 {

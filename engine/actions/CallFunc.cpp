@@ -23,7 +23,8 @@ CallFunc* CallFunc::create(std::function<void()> function)
 }
 
 CallFunc::CallFunc(Ref* selectorTarget, std::function<void()> function)
-    : selectorTarget_(selectorTarget), function_(std::move(function))
+    : selectorTarget_(selectorTarget)
+    , function_(std::move(function))
 {
 }
 

@@ -24,7 +24,8 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function)
 }
 
 CallFuncN::CallFuncN(Ref* selectorTarget, std::function<void(Node*)> function)
-    : selectorTarget_(selectorTarget), function_(std::move(function))
+    : selectorTarget_(selectorTarget)
+    , function_(std::move(function))
 {
 }
 

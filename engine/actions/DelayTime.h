@@ -13,7 +13,10 @@ public:
     DelayTime* reverse() const override;
 
 private:
-    explicit DelayTime(float duration) : ActionInterval(duration) {}
+    explicit DelayTime(float duration)
+        : ActionInterval(duration)
+    {
+    }
 };
 
 } // namespace engine

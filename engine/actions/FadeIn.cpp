@@ -6,7 +6,10 @@ namespace engine {
 
 FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
 
-FadeIn::FadeIn(float duration) : FadeTo(duration, 255) {}
+FadeIn::FadeIn(float duration)
+    : FadeTo(duration, 255)
+{
+}
 
 FadeIn* FadeIn::clone() const { return create(static_cast<float>(getDuration())); }
 

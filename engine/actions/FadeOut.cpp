@@ -6,7 +6,10 @@ namespace engine {
 
 FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
 
-FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
+FadeOut::FadeOut(float duration)
+    : FadeTo(duration, 0)
+{
+}
 
 FadeOut* FadeOut::clone() const { return create(static_cast<float>(getDuration())); }
 

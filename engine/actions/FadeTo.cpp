@@ -8,7 +8,11 @@ namespace engine {
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
 
-FadeTo::FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
+FadeTo::FadeTo(float duration, std::uint8_t opacity)
+    : ActionInterval(duration)
+    , end_(opacity)
+{
+}
 
 void FadeTo::startWithTarget(Node* target)
 {

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-FiniteTimeAction::FiniteTimeAction(double duration) : duration_(std::max(0.0, duration)) {}
+FiniteTimeAction::FiniteTimeAction(double duration)
+    : duration_(std::max(0.0, duration))
+{
+}
 
 void FiniteTimeAction::startWithTarget(Node* target)
 {

@@ -4,7 +4,11 @@ namespace engine {
 
 MoveBy* MoveBy::create(float duration, Point offset) { return autoreleased(new MoveBy(duration, offset)); }
 
-MoveBy::MoveBy(float duration, Point offset) : MoveTo(duration, offset), offset_(offset) {}
+MoveBy::MoveBy(float duration, Point offset)
+    : MoveTo(duration, offset)
+    , offset_(offset)
+{
+}
 
 void MoveBy::startWithTarget(Node* target)
 {

@@ -8,7 +8,11 @@ namespace engine {
 
 MoveTo* MoveTo::create(float duration, Point position) { return autoreleased(new MoveTo(duration, position)); }
 
-MoveTo::MoveTo(float duration, Point position) : ActionInterval(duration), end_(position) {}
+MoveTo::MoveTo(float duration, Point position)
+    : ActionInterval(duration)
+    , end_(position)
+{
+}
 
 void MoveTo::startWithTarget(Node* target)
 {

@@ -20,7 +20,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, int times)
 }
 
 Repeat::Repeat(FiniteTimeAction* action, int times)
-    : ActionInterval(action->getDuration() * times), action_(action), times_(times)
+    : ActionInterval(action->getDuration() * times)
+    , action_(action)
+    , times_(times)
 {
 }
 

@@ -28,7 +28,10 @@ public:
     RepeatForever* reverse() const override;
 
 private:
-    explicit RepeatForever(FiniteTimeAction* action) : action_(action) {}
+    explicit RepeatForever(FiniteTimeAction* action)
+        : action_(action)
+    {
+    }
 
     RefPtr<FiniteTimeAction> action_;
     double elapsed_ = 0;

@@ -13,7 +13,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY)
 }
 
 ScaleBy::ScaleBy(float duration, float scaleX, float scaleY)
-    : ScaleTo(duration, scaleX, scaleY), factorX_(scaleX), factorY_(scaleY)
+    : ScaleTo(duration, scaleX, scaleY)
+    , factorX_(scaleX)
+    , factorY_(scaleY)
 {
 }
 

@@ -13,7 +13,10 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
-ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), endX_(scaleX), endY_(scaleY)
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
+    : ActionInterval(duration)
+    , endX_(scaleX)
+    , endY_(scaleY)
 {
 }
 

@@ -36,7 +36,9 @@ Sequence* Sequence::fromSteps(std::span<FiniteTimeAction* const> steps)
 }
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, std::vector<double> starts, double duration)
-    : ActionInterval(duration), steps_(std::move(steps)), starts_(std::move(starts))
+    : ActionInterval(duration)
+    , steps_(std::move(steps))
+    , starts_(std::move(starts))
 {
 }
 

@@ -15,7 +15,10 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> parts)
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) { return fromParts(parts); }
 
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) { return create({first, second}); }
+Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second)
+{
+    return create({first, second});
+}
 
 Spawn* Spawn::fromParts(std::span<FiniteTimeAction* const> parts)
 {
@@ -33,7 +36,8 @@ Spawn* Spawn::fromParts(std::span<FiniteTimeAction* const> parts)
 }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> parts, double duration)
-    : ActionInterval(duration), parts_(std::move(parts))
+    : ActionInterval(duration)
+    , parts_(std::move(parts))
 {
 }
 

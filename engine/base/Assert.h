@@ -19,8 +19,8 @@ public:
 
 } // namespace engine
 
-#define ENGINE_ASSERT(condition, ...)                                  \
-    do {                                                               \
-        if (!(condition))                                              \
-            ::engine::Assert::report(__FILE__, __LINE__, __VA_ARGS__); \
+#define ENGINE_ASSERT(condition, ...)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::engine::Assert::report(__FILE__, __LINE__, __VA_ARGS__);                                                 \
     } while (false)

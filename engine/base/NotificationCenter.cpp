@@ -20,9 +20,8 @@ void NotificationCenter::addObserver(Ref* target, MenuSelector selector, const s
         ENGINE_ASSERT(false, "NotificationCenter: observer of \"%s\" without target or selector ignored", name.c_str());
         return;
     }
-    const bool known = std::any_of(observers_.begin(), observers_.end(), [&](const auto& observer) {
-        return observer->target == target && observer->name == name;
-    });
+    const bool known = std::any_of(observers_.begin(), observers_.end(),
+        [&](const auto& observer) { return observer->target == target && observer->name == name; });
     if (known)
         return;
     observers_.push_back(std::make_shared<Observer>(Observer{target, selector, name, object}));

@@ -31,8 +31,7 @@ private:
 };
 
 // Hands a freshly made object to the pool and returns it with its own type.
-template <class T>
-T* autoreleased(T* object)
+template <class T> T* autoreleased(T* object)
 {
     if (object != nullptr)
         object->autorelease();

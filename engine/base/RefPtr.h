@@ -6,15 +6,29 @@ namespace engine {
 
 // Owning handle for a Ref: holds one reference and releases it when it goes.
 // A field of this type replaces the retain-in-setter, release-in-destructor pair.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : object_(object) { retainObject(); }
-    RefPtr(const RefPtr& other) : object_(other.object_) { retainObject(); }
-    RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    RefPtr(T* object)
+        : object_(object)
+    {
+        retainObject();
+    }
+    RefPtr(const RefPtr& other)
+        : object_(other.object_)
+    {
+        retainObject();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : object_(std::exchange(other.object_, nullptr))
+    {
+    }
     template <class U>
-    RefPtr(const RefPtr<U>& other) : object_(other.get()) { retainObject(); }
+    RefPtr(const RefPtr<U>& other)
+        : object_(other.get())
+    {
+        retainObject();
+    }
     ~RefPtr() { releaseObject(); }
 
     RefPtr& operator=(const RefPtr& other) { return *this = other.object_; }

@@ -25,7 +25,10 @@ public:
         using reference = Ref*;
 
         Iterator() = default;
-        explicit Iterator(std::vector<RefPtr<Ref>>::const_iterator position) : position_(position) {}
+        explicit Iterator(std::vector<RefPtr<Ref>>::const_iterator position)
+            : position_(position)
+        {
+        }
         Ref* operator*() const { return position_->get(); }
         Iterator& operator++()
         {

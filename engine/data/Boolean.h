@@ -16,7 +16,10 @@ public:
     std::string toText() const { return value_ ? "true" : "false"; }
 
 private:
-    explicit Boolean(bool value) : value_(value) {}
+    explicit Boolean(bool value)
+        : value_(value)
+    {
+    }
 
     const bool value_;
 };

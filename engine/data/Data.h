@@ -15,7 +15,10 @@ public:
     const std::vector<std::uint8_t>& getValue() const { return bytes_; }
 
 private:
-    explicit Data(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit Data(std::vector<std::uint8_t> bytes)
+        : bytes_(std::move(bytes))
+    {
+    }
 
     const std::vector<std::uint8_t> bytes_;
 };

@@ -34,7 +34,7 @@ double firstRepresentableSecond()
 double lastRepresentableSecond()
 {
     return static_cast<double>(sys_days{year{9999} / December / 31}.time_since_epoch().count()) * kSecondsPerDay
-           + (kSecondsPerDay - 1);
+        + (kSecondsPerDay - 1);
 }
 
 } // namespace
@@ -43,8 +43,8 @@ Date* Date::create(double secondsSinceEpoch) { return autoreleased(new Date(seco
 
 std::optional<double> Date::parseIso8601(std::string_view text)
 {
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
-        || text[16] != ':' || text[19] != 'Z')
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != 'Z')
         return std::nullopt;
     const auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
     const auto h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
@@ -75,8 +75,8 @@ std::string Date::formatIso8601(double secondsSinceEpoch)
     const year_month_day date{sys_days{std::chrono::days{dayCount}}};
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(rest / 3600),
+        static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
     return buffer;
 }
 

@@ -25,7 +25,10 @@ public:
     static std::string formatIso8601(double secondsSinceEpoch);
 
 private:
-    explicit Date(double seconds) : seconds_(seconds) {}
+    explicit Date(double seconds)
+        : seconds_(seconds)
+    {
+    }
 
     const double seconds_;
 };

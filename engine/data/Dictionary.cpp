@@ -69,8 +69,7 @@ std::vector<std::string> Dictionary::keys() const
     return result;
 }
 
-template <class T>
-T* Dictionary::typedObject(const std::string& key) const
+template <class T> T* Dictionary::typedObject(const std::string& key) const
 {
     return dynamic_cast<T*>(objectForKey(key));
 }

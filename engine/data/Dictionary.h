@@ -55,8 +55,7 @@ public:
 
 private:
     Dictionary() = default;
-    template <class T>
-    T* typedObject(const std::string& key) const;
+    template <class T> T* typedObject(const std::string& key) const;
     // The value of a number or a Boolean, or of a String that holds a number.
     std::optional<double> numberForKey(const std::string& key) const;
 

@@ -38,7 +38,8 @@ std::string homeDirectory()
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_dir != nullptr)
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr
+        && found->pw_dir != nullptr)
         return found->pw_dir;
     // No home at all (a bare service account): keep the player's files somewhere writable.
     std::error_code error;
@@ -133,7 +134,8 @@ std::string FileUtils::getWritablePath() const
         std::error_code error;
         std::filesystem::create_directories(path, error);
         if (error)
-            ENGINE_LOG_ERROR("FileUtils: cannot create writable folder '%s': %s", path.c_str(), error.message().c_str());
+            ENGINE_LOG_ERROR(
+                "FileUtils: cannot create writable folder '%s': %s", path.c_str(), error.message().c_str());
     }
     return path;
 }
@@ -147,7 +149,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
 
 bool FileUtils::isFileExist(const std::string& path) const
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(fullPathForFilename(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -155,8 +157,8 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(
     const std::string& name, const char* mode, std::uint64_t maxBytes) const
 {
     if (!isReadMode(mode)) {
-        ENGINE_ASSERT(false, "FileUtils::getFileData: mode \"%s\" is not \"rb\" or \"rt\"",
-                      mode == nullptr ? "(null)" : mode);
+        ENGINE_ASSERT(
+            false, "FileUtils::getFileData: mode \"%s\" is not \"rb\" or \"rt\"", mode == nullptr ? "(null)" : mode);
         return std::nullopt;
     }
     const std::string path = fullPathForFilename(name);
@@ -166,7 +168,7 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getFileData(
         return std::nullopt;
     }
     // Checked on the open file, so the answer is about the file actually read.
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
         ENGINE_LOG_ERROR("FileUtils: cannot read '%s': not a regular file", path.c_str());
         return std::nullopt;

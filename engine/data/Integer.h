@@ -17,7 +17,10 @@ public:
     std::string toText() const;
 
 private:
-    explicit Integer(std::int64_t value) : value_(value) {}
+    explicit Integer(std::int64_t value)
+        : value_(value)
+    {
+    }
 
     const std::int64_t value_;
 };

@@ -4,16 +4,15 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -167,7 +166,10 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text)
 // count them; a bad scalar makes readValue return null with `problem_` set.
 class Reader {
 public:
-    explicit Reader(const std::string& name) : name_(name) {}
+    explicit Reader(const std::string& name)
+        : name_(name)
+    {
+    }
 
     RefPtr<Ref> readDocument(const xmlNode* root)
     {
@@ -178,7 +180,8 @@ public:
                 fail(root, "the plist element holds no value");
                 return nullptr;
             }
-            for (const xmlNode* extra = nextElement(valueNode->next); extra != nullptr; extra = nextElement(extra->next))
+            for (const xmlNode* extra = nextElement(valueNode->next); extra != nullptr;
+                 extra = nextElement(extra->next))
                 skip(extra, "a second value <" + std::string(nameOf(extra)) + "> in plist");
         }
         RefPtr<Ref> value = readValue(valueNode);
@@ -282,12 +285,13 @@ private:
     {
         if (skipped_ > 0)
             ENGINE_LOG_WARNING("PropertyList: '%s': skipped %zu bad entr%s, first at %s", name_.c_str(), skipped_,
-                               skipped_ == 1 ? "y" : "ies", firstSkip_.c_str());
+                skipped_ == 1 ? "y" : "ies", firstSkip_.c_str());
     }
 
     void fail(const xmlNode* node, const std::string& why) const
     {
-        ENGINE_LOG_ERROR("PropertyList: cannot read '%s': line %ld: %s", name_.c_str(), xmlGetLineNo(node), why.c_str());
+        ENGINE_LOG_ERROR(
+            "PropertyList: cannot read '%s': line %ld: %s", name_.c_str(), xmlGetLineNo(node), why.c_str());
     }
 
     const std::string& name_;
@@ -394,8 +398,7 @@ public:
     }
 
 private:
-    template <class Body>
-    bool writeContainer(const Ref& container, Body body)
+    template <class Body> bool writeContainer(const Ref& container, Body body)
     {
         if (std::find(path_.begin(), path_.end(), &container) != path_.end()) {
             ENGINE_ASSERT(false, "PropertyList: a container that holds itself is left out");
@@ -480,12 +483,21 @@ private:
                 continue;
             }
             switch (raw.front()) {
-            case '&': result += "&amp;"; break;
-            case '<': result += "&lt;"; break;
-            case '>': result += "&gt;"; break;
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '>':
+                result += "&gt;";
+                break;
             // A raw carriage return would read back as a line feed.
-            case '\r': result += "&#13;"; break;
-            default: result.append(raw.substr(0, length));
+            case '\r':
+                result += "&#13;";
+                break;
+            default:
+                result.append(raw.substr(0, length));
             }
             raw.remove_prefix(length);
         }
@@ -506,8 +518,7 @@ const char* typeName(const Ref* value)
     return "a single value";
 }
 
-template <class T>
-T* rootFromFile(const std::string& file, const char* wanted)
+template <class T> T* rootFromFile(const std::string& file, const char* wanted)
 {
     const auto bytes = FileUtils::instance().getFileData(file, "rb");
     const std::string path = FileUtils::instance().fullPathForFilename(file);
@@ -546,10 +557,10 @@ Ref* PropertyList::parse(std::span<const std::uint8_t> bytes, const std::string&
     {
         const XmlErrorCapture capture(errors);
         // No NOENT, DTDLOAD or HUGE: nothing outside these bytes is ever read, and libxml2's size limits hold.
-        const int options =
-            XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+        const int options
+            = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
         document.reset(xmlCtxtReadMemory(context.get(), reinterpret_cast<const char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), nullptr, nullptr, options));
+            static_cast<int>(bytes.size()), nullptr, nullptr, options));
     }
     if (!document || errors.failed) {
         const char* why = errors.failed ? errors.message.c_str() : "not well-formed XML";
@@ -557,8 +568,8 @@ Ref* PropertyList::parse(std::span<const std::uint8_t> bytes, const std::string&
         return nullptr;
     }
     if (declaresEntities(*document)) {
-        ENGINE_LOG_ERROR("PropertyList: cannot read '%s': it declares XML entities, which are refused",
-                         nameForLog.c_str());
+        ENGINE_LOG_ERROR(
+            "PropertyList: cannot read '%s': it declares XML entities, which are refused", nameForLog.c_str());
         return nullptr;
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());
@@ -584,8 +595,8 @@ std::string PropertyList::serialize(const Ref& root)
     if (!writer.writeValue(root, 0))
         return {};
     if (writer.replacedCharacters() > 0)
-        ENGINE_LOG_WARNING("PropertyList: replaced %zu characters that XML cannot hold with U+FFFD",
-                           writer.replacedCharacters());
+        ENGINE_LOG_WARNING(
+            "PropertyList: replaced %zu characters that XML cannot hold with U+FFFD", writer.replacedCharacters());
     return kHeader + writer.text() + "</plist>\n";
 }
 

@@ -16,7 +16,10 @@ public:
     std::string toText() const;
 
 private:
-    explicit Real(double value) : value_(value) {}
+    explicit Real(double value)
+        : value_(value)
+    {
+    }
 
     const double value_;
 };

@@ -30,7 +30,10 @@ public:
     std::optional<bool> truthValue() const;
 
 private:
-    explicit String(std::string text) : text_(std::move(text)) {}
+    explicit String(std::string text)
+        : text_(std::move(text))
+    {
+    }
 
     const std::string text_;
 };

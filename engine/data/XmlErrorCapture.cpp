@@ -5,7 +5,8 @@
 namespace engine {
 
 XmlErrorCapture::XmlErrorCapture(XmlParseErrors& errors)
-    : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext)
+    : previousHandler_(xmlStructuredError)
+    , previousContext_(xmlStructuredErrorContext)
 {
     xmlSetStructuredErrorFunc(&errors, &XmlErrorCapture::collect);
 }

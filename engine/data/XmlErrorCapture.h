@@ -1,7 +1,6 @@
 #pragma once
 
 #include <libxml/xmlerror.h>
-
 #include <string>
 
 namespace engine {

@@ -43,8 +43,8 @@ constexpr Key digitKey(int digit) { return static_cast<Key>(digit); }
 // The name scripts and logs use: "1".."9", "Left", "N", "Escape", ...
 constexpr std::string_view keyName(Key key)
 {
-    constexpr std::string_view kNames[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Left", "Right", "Up",
-        "Down", "N", "H", "Escape", "Backspace", "Delete", "Return", "Tab"};
+    constexpr std::string_view kNames[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Left", "Right", "Up", "Down",
+        "N", "H", "Escape", "Backspace", "Delete", "Return", "Tab"};
     return kNames[static_cast<int>(key) - 1];
 }
 

@@ -4,7 +4,9 @@ namespace engine {
 
 MenuItem* MenuItem::create(Ref* target, MenuSelector selector) { return autoreleased(new MenuItem(target, selector)); }
 
-MenuItem::MenuItem(Ref* target, MenuSelector selector) : target_(target), selector_(selector)
+MenuItem::MenuItem(Ref* target, MenuSelector selector)
+    : target_(target)
+    , selector_(selector)
 {
     setAnchorPoint({0.5f, 0.5f});
 }

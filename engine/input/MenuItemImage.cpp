@@ -10,14 +10,14 @@ Node* spriteOrNull(const std::string& file) { return file.empty() ? nullptr : Sp
 
 } // namespace
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile, Ref* target,
-                                     MenuSelector selector)
+MenuItemImage* MenuItemImage::create(
+    const std::string& normalFile, const std::string& pressedFile, Ref* target, MenuSelector selector)
 {
     return create(normalFile, pressedFile, std::string(), target, selector);
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile,
-                                     const std::string& disabledFile, Ref* target, MenuSelector selector)
+    const std::string& disabledFile, Ref* target, MenuSelector selector)
 {
     auto* item = new MenuItemImage(target, selector);
     if (!item->initWithImages(spriteOrNull(normalFile), spriteOrNull(pressedFile), spriteOrNull(disabledFile))) {
@@ -27,7 +27,10 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
     return autoreleased(item);
 }
 
-MenuItemImage::MenuItemImage(Ref* target, MenuSelector selector) : MenuItemSprite(target, selector) {}
+MenuItemImage::MenuItemImage(Ref* target, MenuSelector selector)
+    : MenuItemSprite(target, selector)
+{
+}
 
 void MenuItemImage::setNormalImageFile(const std::string& file)
 {

@@ -9,10 +9,10 @@ namespace engine {
 // A menu item made from image files (names resolved in the resource folder).
 class MenuItemImage : public MenuItemSprite {
 public:
-    static MenuItemImage* create(const std::string& normalFile, const std::string& pressedFile, Ref* target,
-                                 MenuSelector selector);
+    static MenuItemImage* create(
+        const std::string& normalFile, const std::string& pressedFile, Ref* target, MenuSelector selector);
     static MenuItemImage* create(const std::string& normalFile, const std::string& pressedFile,
-                                 const std::string& disabledFile, Ref* target, MenuSelector selector);
+        const std::string& disabledFile, Ref* target, MenuSelector selector);
 
     void setNormalImageFile(const std::string& file);
 

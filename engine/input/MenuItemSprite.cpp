@@ -9,8 +9,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Ref* target,
     return create(normal, pressed, nullptr, target, selector);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabled, Ref* target,
-                                       MenuSelector selector)
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabled, Ref* target, MenuSelector selector)
 {
     auto* item = new MenuItemSprite(target, selector);
     if (!item->initWithImages(normal, pressed, disabled)) {
@@ -20,7 +19,10 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabl
     return autoreleased(item);
 }
 
-MenuItemSprite::MenuItemSprite(Ref* target, MenuSelector selector) : MenuItem(target, selector) {}
+MenuItemSprite::MenuItemSprite(Ref* target, MenuSelector selector)
+    : MenuItem(target, selector)
+{
+}
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* pressed, Node* disabled)
 {

@@ -19,7 +19,13 @@ public:
     void moveTo(Point location);
 
 private:
-    Touch(int id, Point location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, Point location)
+        : id_(id)
+        , location_(location)
+        , previous_(location)
+        , start_(location)
+    {
+    }
 
     int id_;
     Point location_;

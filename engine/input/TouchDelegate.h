@@ -11,9 +11,9 @@ class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
     virtual bool touchBegan(Touch* touch) = 0;
-    virtual void touchMoved(Touch*) {}
-    virtual void touchEnded(Touch*) {}
-    virtual void touchCancelled(Touch*) {}
+    virtual void touchMoved(Touch*) { }
+    virtual void touchEnded(Touch*) { }
+    virtual void touchCancelled(Touch*) { }
 };
 
 } // namespace engine

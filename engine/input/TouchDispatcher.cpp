@@ -15,8 +15,8 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
         toAdd_.push_back(std::move(handler));
         return;
     }
-    auto position = std::upper_bound(handlers_.begin(), handlers_.end(), priority,
-                                     [](int value, const Handler& h) { return value < h.priority; });
+    auto position = std::upper_bound(
+        handlers_.begin(), handlers_.end(), priority, [](int value, const Handler& h) { return value < h.priority; });
     handlers_.insert(position, std::move(handler));
 }
 
@@ -82,7 +82,7 @@ void TouchDispatcher::touchCancelled(int id, Point location) { dispatchLater(id,
 bool TouchDispatcher::claims(const Handler& handler, const Touch* touch) const
 {
     return std::any_of(handler.claimed.begin(), handler.claimed.end(),
-                       [&](const RefPtr<Touch>& claimed) { return claimed.get() == touch; });
+        [&](const RefPtr<Touch>& claimed) { return claimed.get() == touch; });
 }
 
 void TouchDispatcher::dispatchLater(int id, Point location, Phase phase)
@@ -104,9 +104,15 @@ void TouchDispatcher::dispatchLater(int id, Point location, Phase phase)
             std::erase(handlers_[i].claimed, touch);
         TouchDelegate* delegate = handlers_[i].delegate;
         switch (phase) {
-        case Phase::Moved: delegate->touchMoved(touch.get()); break;
-        case Phase::Ended: delegate->touchEnded(touch.get()); break;
-        case Phase::Cancelled: delegate->touchCancelled(touch.get()); break;
+        case Phase::Moved:
+            delegate->touchMoved(touch.get());
+            break;
+        case Phase::Ended:
+            delegate->touchEnded(touch.get());
+            break;
+        case Phase::Cancelled:
+            delegate->touchCancelled(touch.get());
+            break;
         }
         if (swallows)
             break;
@@ -122,7 +128,7 @@ void TouchDispatcher::applyPendingChanges()
     pending.swap(toAdd_);
     for (Handler& handler : pending) {
         auto position = std::upper_bound(handlers_.begin(), handlers_.end(), handler.priority,
-                                         [](int value, const Handler& h) { return value < h.priority; });
+            [](int value, const Handler& h) { return value < h.priority; });
         handlers_.insert(position, std::move(handler));
     }
 }

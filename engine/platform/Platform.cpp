@@ -10,14 +10,14 @@ class SilentAudio final : public AudioDevice {
 public:
     bool preloadEffect(const std::string&) override { return false; }
     unsigned playEffect(const std::string&, bool) override { return 0; }
-    void stopAllEffects() override {}
-    void setEffectsVolume(float) override {}
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic(bool) override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    void setMusicVolume(float) override {}
-    void shutdown() override {}
+    void stopAllEffects() override { }
+    void setEffectsVolume(float) override { }
+    void playMusic(const std::string&, bool) override { }
+    void stopMusic(bool) override { }
+    void pauseMusic() override { }
+    void resumeMusic() override { }
+    void setMusicVolume(float) override { }
+    void shutdown() override { }
 };
 
 class MissingPlatform final : public Platform {
@@ -46,10 +46,7 @@ public:
     }
 
 private:
-    void complain(const char* what)
-    {
-        ENGINE_LOG_ERROR("no platform installed: cannot %s", what);
-    }
+    void complain(const char* what) { ENGINE_LOG_ERROR("no platform installed: cannot %s", what); }
     SilentAudio audio_;
 };
 

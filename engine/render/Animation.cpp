@@ -5,10 +5,7 @@
 
 namespace engine {
 
-Animation* Animation::create()
-{
-    return autoreleased(new Animation());
-}
+Animation* Animation::create() { return autoreleased(new Animation()); }
 
 Animation* Animation::createWithSpriteFrames(const Array* frames, float delayPerUnit)
 {

@@ -38,15 +38,15 @@ struct Affine {
     double y(double px, double py) const { return b * px + d * py + ty; }
     Affine then(const Affine& o) const
     {
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d,
-                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx,
+            o.b * tx + o.d * ty + o.ty};
     }
     // Callers check the determinant first.
     Affine inverted() const
     {
         const double inverse = 1.0 / determinant();
-        return {d * inverse, -b * inverse, -c * inverse, a * inverse,
-                (c * ty - d * tx) * inverse, (b * tx - a * ty) * inverse};
+        return {d * inverse, -b * inverse, -c * inverse, a * inverse, (c * ty - d * tx) * inverse,
+            (b * tx - a * ty) * inverse};
     }
 };
 
@@ -55,10 +55,7 @@ CANVAS_INLINE std::uint32_t packPixel(unsigned r, unsigned g, unsigned b, unsign
     return r | g << 8 | b << 16 | a << 24;
 }
 
-CANVAS_INLINE unsigned channel(std::uint32_t pixel, int index)
-{
-    return (pixel >> (index * 8)) & 0xFF;
-}
+CANVAS_INLINE unsigned channel(std::uint32_t pixel, int index) { return (pixel >> (index * 8)) & 0xFF; }
 
 // Exact rounding of x / 255 for x up to 255 * 255.
 CANVAS_INLINE unsigned div255(unsigned x)
@@ -85,17 +82,17 @@ CANVAS_INLINE std::uint32_t scalePixel(std::uint32_t pixel, unsigned factor)
 // Bilinear mix of a 2x2 block (top-left, top-right, bottom-left, bottom-right)
 // at fractions fu, fv of 256. The four weights sum to exactly 256, so packed
 // channels cannot carry into each other and an opaque block stays opaque.
-CANVAS_INLINE std::uint32_t mixPixels(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
-                                      std::uint32_t fu, std::uint32_t fv)
+CANVAS_INLINE std::uint32_t mixPixels(
+    std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fu, std::uint32_t fv)
 {
     const std::uint32_t w11 = (fu * fv) >> 8;
     const std::uint32_t w10 = fu - w11;
     const std::uint32_t w01 = fv - w11;
     const std::uint32_t w00 = 256 - fu - fv + w11;
-    const std::uint32_t rb = (p00 & kRedBlue) * w00 + (p10 & kRedBlue) * w10 + (p01 & kRedBlue) * w01 +
-                             (p11 & kRedBlue) * w11 + 0x00800080;
-    const std::uint32_t ag = ((p00 >> 8) & kRedBlue) * w00 + ((p10 >> 8) & kRedBlue) * w10 +
-                             ((p01 >> 8) & kRedBlue) * w01 + ((p11 >> 8) & kRedBlue) * w11 + 0x00800080;
+    const std::uint32_t rb = (p00 & kRedBlue) * w00 + (p10 & kRedBlue) * w10 + (p01 & kRedBlue) * w01
+        + (p11 & kRedBlue) * w11 + 0x00800080;
+    const std::uint32_t ag = ((p00 >> 8) & kRedBlue) * w00 + ((p10 >> 8) & kRedBlue) * w10
+        + ((p01 >> 8) & kRedBlue) * w01 + ((p11 >> 8) & kRedBlue) * w11 + 0x00800080;
     return ((rb >> 8) & kRedBlue) | (ag & ~kRedBlue);
 }
 
@@ -108,7 +105,10 @@ struct Tint {
     unsigned r, g, b, a;
 
     explicit Tint(Color4B color)
-        : r(div255(color.r * color.a)), g(div255(color.g * color.a)), b(div255(color.b * color.a)), a(color.a)
+        : r(div255(color.r * color.a))
+        , g(div255(color.g * color.a))
+        , b(div255(color.b * color.a))
+        , a(color.a)
     {
     }
     TintKind kind() const
@@ -120,14 +120,13 @@ struct Tint {
     CANVAS_INLINE std::uint32_t apply(std::uint32_t pixel) const
     {
         return packPixel(div255(channel(pixel, 0) * r), div255(channel(pixel, 1) * g), div255(channel(pixel, 2) * b),
-                         div255(channel(pixel, 3) * a));
+            div255(channel(pixel, 3) * a));
     }
 };
 
 // Writes one premultiplied source pixel over a destination pixel. Premultiplied
 // colour never exceeds its alpha, so source-over cannot overflow a channel.
-template <BlendMode kMode>
-CANVAS_INLINE void blendPixel(std::uint32_t& destination, std::uint32_t source)
+template <BlendMode kMode> CANVAS_INLINE void blendPixel(std::uint32_t& destination, std::uint32_t source)
 {
     const unsigned alpha = source >> 24;
     if constexpr (kMode == BlendMode::Normal) {
@@ -144,8 +143,8 @@ CANVAS_INLINE void blendPixel(std::uint32_t& destination, std::uint32_t source)
         const std::uint32_t under = destination;
         const unsigned a = alpha + div255(channel(under, 3) * (255 - alpha));
         destination = packPixel(std::min(255u, channel(under, 0) + channel(source, 0)),
-                                std::min(255u, channel(under, 1) + channel(source, 1)),
-                                std::min(255u, channel(under, 2) + channel(source, 2)), a);
+            std::min(255u, channel(under, 1) + channel(source, 1)),
+            std::min(255u, channel(under, 2) + channel(source, 2)), a);
     }
 }
 
@@ -171,12 +170,11 @@ struct Coverage {
 };
 
 // part selects the piece of the rectangle to cover, in its unit square.
-std::optional<Coverage> coverageOf(const Rect& rect, const AffineTransform& nodeToWorld,
-                                   const AffineTransform& designToPixel, const Affine& part = {})
+std::optional<Coverage> coverageOf(
+    const Rect& rect, const AffineTransform& nodeToWorld, const AffineTransform& designToPixel, const Affine& part = {})
 {
     const Affine unitToLocal{rect.size.width, 0, 0, -rect.size.height, rect.minX(), rect.maxY()};
-    const Affine unitToPixel =
-        part.then(unitToLocal).then(Affine::from(nodeToWorld)).then(Affine::from(designToPixel));
+    const Affine unitToPixel = part.then(unitToLocal).then(Affine::from(nodeToWorld)).then(Affine::from(designToPixel));
     if (std::abs(unitToPixel.determinant()) < 1e-12)
         return std::nullopt;
     return Coverage{unitToPixel, unitToPixel.inverted()};
@@ -184,8 +182,7 @@ std::optional<Coverage> coverageOf(const Rect& rect, const AffineTransform& node
 
 // Calls row(y, xBegin, xEnd) for each run of canvas pixels inside the clip
 // whose centres fall inside the covered rectangle.
-template <class Row>
-void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& row)
+template <class Row> void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& row)
 {
     const Affine& unitToPixel = coverage.unitToPixel;
     const Affine& pixelToUnit = coverage.pixelToUnit;
@@ -206,8 +203,8 @@ void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& r
     if (pixelToUnit.b == 0 && pixelToUnit.c == 0) {
         // Unturned: one span for every row.
         int begin = x0, end = x1, top = y0, bottom = y1;
-        if (!clipSpan(pixelToUnit.x(kCoverageCentre, 0), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(0, kCoverageCentre), pixelToUnit.d, top, bottom))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, 0), pixelToUnit.a, begin, end)
+            || !clipSpan(pixelToUnit.y(0, kCoverageCentre), pixelToUnit.d, top, bottom))
             return;
         for (int y = top; y < bottom; ++y)
             row(y, begin, end);
@@ -217,8 +214,8 @@ void forEachSpan(const Coverage& coverage, const Canvas::PixelBox& clip, Row&& r
         const double centreY = y + kCoverageCentre;
         int begin = x0;
         int end = x1;
-        if (!clipSpan(pixelToUnit.x(kCoverageCentre, centreY), pixelToUnit.a, begin, end) ||
-            !clipSpan(pixelToUnit.y(kCoverageCentre, centreY), pixelToUnit.b, begin, end))
+        if (!clipSpan(pixelToUnit.x(kCoverageCentre, centreY), pixelToUnit.a, begin, end)
+            || !clipSpan(pixelToUnit.y(kCoverageCentre, centreY), pixelToUnit.b, begin, end))
             continue;
         row(y, begin, end);
     }
@@ -250,14 +247,13 @@ struct TexelWalk {
     static TexelWalk whole(const Affine& t)
     {
         return {static_cast<std::int64_t>(std::floor(t.x(0.5, 0.5))),
-                static_cast<std::int64_t>(std::floor(t.y(0.5, 0.5))),
-                std::llround(t.a), std::llround(t.b), std::llround(t.c), std::llround(t.d)};
+            static_cast<std::int64_t>(std::floor(t.y(0.5, 0.5))), std::llround(t.a), std::llround(t.b),
+            std::llround(t.c), std::llround(t.d)};
     }
     static TexelWalk fixed(const Affine& t)
     {
         return {std::llround((t.x(0.5, 0.5) - 0.5) * kOne), std::llround((t.y(0.5, 0.5) - 0.5) * kOne),
-                std::llround(t.a * kOne), std::llround(t.b * kOne), std::llround(t.c * kOne),
-                std::llround(t.d * kOne)};
+            std::llround(t.a * kOne), std::llround(t.b * kOne), std::llround(t.c * kOne), std::llround(t.d * kOne)};
     }
     std::int64_t u(int x, int y) const { return originU + stepXU * x + stepYU * y; }
     std::int64_t v(int x, int y) const { return originV + stepXV * x + stepYV * y; }
@@ -294,16 +290,16 @@ void copyRow(const Sampler& s, std::uint32_t* row, int y, int begin, int end, co
     clipSteps(v, stepV, first, s.loV, s.hiV, begin, end);
     if (begin >= end)
         return;
-    const std::uint32_t* source =
-        s.texels + (v + std::int64_t{stepV} * (begin - first)) * s.stride + u + std::int64_t{stepU} * (begin - first);
+    const std::uint32_t* source
+        = s.texels + (v + std::int64_t{stepV} * (begin - first)) * s.stride + u + std::int64_t{stepU} * (begin - first);
     const std::ptrdiff_t step = stepU + std::ptrdiff_t{stepV} * s.stride;
     for (int x = begin; x < end; ++x, source += step)
         putSample<kMode, kTint>(row[x], *source, tint);
 }
 
 // The steps k in [0, count) for which lo <= start + step * k < hi.
-std::pair<std::int64_t, std::int64_t> stepsWithin(std::int64_t start, std::int64_t step, std::int64_t lo,
-                                                  std::int64_t hi, std::int64_t count)
+std::pair<std::int64_t, std::int64_t> stepsWithin(
+    std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t count)
 {
     if (step < 0)
         return stepsWithin(-start, -step, 1 - hi, 1 - lo, count);
@@ -379,7 +375,7 @@ std::optional<Affine> existingPart(const Affine& unitToTexel, int textureWidth, 
     const Affine texelToUnit = unitToTexel.inverted();
     double minU = 1, maxU = 0, minV = 1, maxV = 0;
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{textureWidth, 0}, std::pair{0, textureHeight},
-                               std::pair{textureWidth, textureHeight}}) {
+             std::pair{textureWidth, textureHeight}}) {
         minU = std::min(minU, texelToUnit.x(x, y));
         maxU = std::max(maxU, texelToUnit.x(x, y));
         minV = std::min(minV, texelToUnit.y(x, y));
@@ -394,15 +390,9 @@ std::optional<Affine> existingPart(const Affine& unitToTexel, int textureWidth, 
     return Affine{maxU - minU, 0, 0, maxV - minV, minU, minV};
 }
 
-bool near(double value, double target)
-{
-    return std::abs(value - target) < kAlignmentTolerance;
-}
+bool near(double value, double target) { return std::abs(value - target) < kAlignmentTolerance; }
 
-bool onTexelCentre(double coordinate)
-{
-    return near(coordinate - std::floor(coordinate), 0.5);
-}
+bool onTexelCentre(double coordinate) { return near(coordinate - std::floor(coordinate), 0.5); }
 
 // True when every pixel centre lands on a texel centre one to one (any
 // multiple of 90 degrees, mirrored or not), so sampling can be a plain copy.
@@ -415,7 +405,7 @@ bool isPixelAligned(const Affine& t)
 
 template <BlendMode kMode, TintKind kTint>
 void drawRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
-              const Sampler& sampler, const Tint& tint, bool aligned)
+    const Sampler& sampler, const Tint& tint, bool aligned)
 {
     forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
@@ -427,8 +417,8 @@ void drawRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, co
 }
 
 template <BlendMode kMode>
-void fillRows(std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage,
-              std::uint32_t colour)
+void fillRows(
+    std::uint32_t* pixels, int width, const Canvas::PixelBox& clip, const Coverage& coverage, std::uint32_t colour)
 {
     forEachSpan(coverage, clip, [&](int y, int begin, int end) {
         std::uint32_t* row = pixels + std::ptrdiff_t{y} * width;
@@ -448,7 +438,8 @@ int roundedBound(double value, int limit)
 
 } // namespace
 
-Canvas::Canvas(int widthPixels, int heightPixels, Size designSize) : designSize_(designSize)
+Canvas::Canvas(int widthPixels, int heightPixels, Size designSize)
+    : designSize_(designSize)
 {
     resize(widthPixels, heightPixels);
 }
@@ -463,7 +454,7 @@ void Canvas::resize(int widthPixels, int heightPixels)
 }
 
 void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                        Color4B clearColor, const Rect& redraw)
+    Color4B clearColor, const Rect& redraw)
 {
     if (widthPixels != width_ || heightPixels != height_)
         resize(widthPixels, heightPixels);
@@ -471,7 +462,7 @@ void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, cons
     viewport_ = viewport.pixels;
     const auto box = [this](const Rect& area) {
         return PixelBox{roundedBound(area.minX(), width_), roundedBound(area.minY(), height_),
-                        roundedBound(area.maxX(), width_), roundedBound(area.maxY(), height_)};
+            roundedBound(area.maxX(), width_), roundedBound(area.maxY(), height_)};
     };
     clip_ = box(redraw);
     const PixelBox inside = box(viewport_);
@@ -488,23 +479,14 @@ void Canvas::beginFrame(int widthPixels, int heightPixels, Size designSize, cons
     }
 }
 
-void Canvas::clear(Color4B color)
-{
-    std::fill(pixels_.begin(), pixels_.end(), premultiply(color));
-}
+void Canvas::clear(Color4B color) { std::fill(pixels_.begin(), pixels_.end(), premultiply(color)); }
 
-Image Canvas::snapshot() const
-{
-    return straightImage(pixels_.data(), width_, height_);
-}
+Image Canvas::snapshot() const { return straightImage(pixels_.data(), width_, height_); }
 
-AffineTransform Canvas::designToPixel() const
-{
-    return viewportTransform(designSize_, viewport_);
-}
+AffineTransform Canvas::designToPixel() const { return viewportTransform(designSize_, viewport_); }
 
 void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                         Color4B tint, BlendMode blend)
+    Color4B tint, BlendMode blend)
 {
     if (tint.a == 0 || texture.pixels() == nullptr)
         return;
@@ -524,8 +506,8 @@ void Canvas::drawTexture(const Texture2D& texture, const TextureQuad& quad, cons
     // Unit square (x right, y down over the upright frame) to texel coordinates;
     // a rotated frame is stored turned clockwise, so its top edge is the stored right edge.
     const Affine unitToTexel = quad.rotated
-                                   ? Affine{0, frameWidth, -frameHeight, 0, source.minX() + frameHeight, source.minY()}
-                                   : Affine{frameWidth, 0, 0, frameHeight, source.minX(), source.minY()};
+        ? Affine{0, frameWidth, -frameHeight, 0, source.minX() + frameHeight, source.minY()}
+        : Affine{frameWidth, 0, 0, frameHeight, source.minX(), source.minY()};
     const auto part = existingPart(unitToTexel, texture.getPixelsWide(), texture.getPixelsHigh());
     if (!part)
         return;

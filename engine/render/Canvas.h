@@ -22,10 +22,10 @@ public:
     Canvas(int widthPixels, int heightPixels, Size designSize);
 
     const char* name() const override { return "canvas"; }
-    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                    Color4B clearColor, const Rect& redraw) override;
+    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport, Color4B clearColor,
+        const Rect& redraw) override;
     bool keepsLastFrame() const override { return true; }
-    void endFrame() override {}
+    void endFrame() override { }
 
     // Keeps the design size; the content is cleared to transparent black and
     // the viewport and the drawn area become the whole frame.
@@ -42,7 +42,7 @@ public:
     AffineTransform designToPixel() const;
 
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                     Color4B tint, BlendMode blend) override;
+        Color4B tint, BlendMode blend) override;
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
 
     // Whole pixels, right and bottom exclusive.

@@ -8,7 +8,7 @@
 namespace engine {
 
 void DrawList::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                           Color4B tint, BlendMode blend)
+    Color4B tint, BlendMode blend)
 {
     commands_.push_back({&texture, texture.serial(), quad, nodeToWorld, tint, blend});
 }
@@ -75,7 +75,7 @@ Rect DrawList::changedArea(const DrawList& shown, const AffineTransform& designT
             const Rect& area = list[i].quad.destination;
             const AffineTransform toPixel = list[i].transform.then(designToPixel);
             for (const Point corner : {Point{area.minX(), area.minY()}, Point{area.maxX(), area.minY()},
-                                       Point{area.minX(), area.maxY()}, Point{area.maxX(), area.maxY()}})
+                     Point{area.minX(), area.maxY()}, Point{area.maxX(), area.maxY()}})
                 box.add(toPixel.apply(corner));
         }
     };

@@ -15,7 +15,7 @@ namespace engine {
 class DrawList final : public DrawTarget {
 public:
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                     Color4B tint, BlendMode blend) override;
+        Color4B tint, BlendMode blend) override;
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
 
     void clear() { commands_.clear(); }

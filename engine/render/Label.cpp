@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/LabelFontCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {

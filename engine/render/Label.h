@@ -34,7 +34,7 @@ class Label : public Node {
 public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     static Label* create(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
-                         TextAlignment horizontal, VerticalTextAlignment vertical = VerticalTextAlignment::Top);
+        TextAlignment horizontal, VerticalTextAlignment vertical = VerticalTextAlignment::Top);
 
     const std::string& getString() const { return text_; }
     void setString(const std::string& text);
@@ -61,7 +61,7 @@ private:
     };
 
     Label(std::string text, std::string fontName, float fontSize, Size dimensions, TextAlignment horizontal,
-          VerticalTextAlignment vertical);
+        VerticalTextAlignment vertical);
 
     void layout();
     void breakIntoLines(const FontFace& face);

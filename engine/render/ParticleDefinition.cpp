@@ -26,7 +26,7 @@ float number(const Dictionary& dictionary, const std::string& key, float fallbac
 Color4F color(const Dictionary& dictionary, const std::string& prefix, Color4F fallback)
 {
     return {number(dictionary, prefix + "Red", fallback.r), number(dictionary, prefix + "Green", fallback.g),
-            number(dictionary, prefix + "Blue", fallback.b), number(dictionary, prefix + "Alpha", fallback.a)};
+        number(dictionary, prefix + "Blue", fallback.b), number(dictionary, prefix + "Alpha", fallback.a)};
 }
 
 ParticleDefinition::Mode emitterMode(const Dictionary& dictionary, const std::string& sourceName)
@@ -50,11 +50,11 @@ void readMotion(const Dictionary& dictionary, ParticleDefinition& definition)
     definition.gravity = {number(dictionary, "gravityx", 0), number(dictionary, "gravityy", 0)};
     definition.radialAcceleration = number(dictionary, "radialAcceleration", 0);
     // Particle Designer writes the short "...AccelVariance" names.
-    definition.radialAccelerationVariance =
-        number(dictionary, "radialAccelerationVariance", number(dictionary, "radialAccelVariance", 0));
+    definition.radialAccelerationVariance
+        = number(dictionary, "radialAccelerationVariance", number(dictionary, "radialAccelVariance", 0));
     definition.tangentialAcceleration = number(dictionary, "tangentialAcceleration", 0);
-    definition.tangentialAccelerationVariance =
-        number(dictionary, "tangentialAccelerationVariance", number(dictionary, "tangentialAccelVariance", 0));
+    definition.tangentialAccelerationVariance
+        = number(dictionary, "tangentialAccelerationVariance", number(dictionary, "tangentialAccelVariance", 0));
 
     definition.maxRadius = number(dictionary, "maxRadius", 0);
     definition.maxRadiusVariance = number(dictionary, "maxRadiusVariance", 0);
@@ -91,28 +91,28 @@ std::optional<std::vector<std::uint8_t>> embeddedImage(const Dictionary& diction
 
 } // namespace
 
-std::optional<ParticleDefinition> ParticleDefinition::fromDictionary(const Dictionary& dictionary,
-                                                                     const std::string& sourceName)
+std::optional<ParticleDefinition> ParticleDefinition::fromDictionary(
+    const Dictionary& dictionary, const std::string& sourceName)
 {
     ParticleDefinition definition;
     definition.maxParticles = dictionary.intForKey("maxParticles", 0);
     if (definition.maxParticles <= 0 || definition.maxParticles > kMaxParticlesLimit) {
         ENGINE_LOG_ERROR("%s: maxParticles must be 1..%d, not \"%s\"", sourceName.c_str(), kMaxParticlesLimit,
-                         dictionary.textForKey("maxParticles", "missing").c_str());
+            dictionary.textForKey("maxParticles", "missing").c_str());
         return std::nullopt;
     }
     definition.lifespan = number(dictionary, "particleLifespan", 0);
     if (definition.lifespan <= 0) {
         ENGINE_LOG_ERROR("%s: particleLifespan must be above 0, not \"%s\"", sourceName.c_str(),
-                         dictionary.textForKey("particleLifespan", "missing").c_str());
+            dictionary.textForKey("particleLifespan", "missing").c_str());
         return std::nullopt;
     }
     definition.lifespanVariance = number(dictionary, "particleLifespanVariance", 0);
     definition.duration = number(dictionary, "duration", -1);
     definition.angle = number(dictionary, "angle", 0);
     definition.angleVariance = number(dictionary, "angleVariance", 0);
-    definition.sourcePositionVariance = {number(dictionary, "sourcePositionVariancex", 0),
-                                         number(dictionary, "sourcePositionVariancey", 0)};
+    definition.sourcePositionVariance
+        = {number(dictionary, "sourcePositionVariancex", 0), number(dictionary, "sourcePositionVariancey", 0)};
     definition.mode = emitterMode(dictionary, sourceName);
     readMotion(dictionary, definition);
     readLooks(dictionary, definition);

@@ -68,8 +68,8 @@ struct ParticleDefinition {
     // Reads the usual keys; sourceName names the file in the one log line
     // that reports a definition that cannot work (no particles, no lifespan,
     // no texture, unreadable embedded data), which gives nullopt.
-    static std::optional<ParticleDefinition> fromDictionary(const Dictionary& dictionary,
-                                                            const std::string& sourceName);
+    static std::optional<ParticleDefinition> fromDictionary(
+        const Dictionary& dictionary, const std::string& sourceName);
 };
 
 } // namespace engine

@@ -9,8 +9,8 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/PropertyList.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ParticleTextureData.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -61,8 +61,8 @@ RefPtr<Texture2D> loadTexture(const ParticleDefinition& definition, const std::s
         if (!path.empty())
             return TextureCache::instance().addImage(path);
         if (definition.textureImageData.empty()) {
-            ENGINE_LOG_ERROR("ParticleSystem: '%s': texture '%s' not found", plistPath.c_str(),
-                             definition.textureFileName.c_str());
+            ENGINE_LOG_ERROR(
+                "ParticleSystem: '%s': texture '%s' not found", plistPath.c_str(), definition.textureFileName.c_str());
             return nullptr;
         }
     }
@@ -75,14 +75,13 @@ std::uint8_t toByte(float component) { return static_cast<std::uint8_t>(std::lro
 
 Color4F changePerSecond(const Color4F& from, const Color4F& to, float seconds)
 {
-    return {(to.r - from.r) / seconds, (to.g - from.g) / seconds, (to.b - from.b) / seconds,
-            (to.a - from.a) / seconds};
+    return {(to.r - from.r) / seconds, (to.g - from.g) / seconds, (to.b - from.b) / seconds, (to.a - from.a) / seconds};
 }
 
 Color4F advanced(const Color4F& color, const Color4F& perSecond, float seconds)
 {
     return {color.r + perSecond.r * seconds, color.g + perSecond.g * seconds, color.b + perSecond.b * seconds,
-            color.a + perSecond.a * seconds};
+        color.a + perSecond.a * seconds};
 }
 
 } // namespace
@@ -104,7 +103,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 }
 
 ParticleSystem::ParticleSystem(ParticleDefinition definition, Texture2D* texture)
-    : definition_(std::move(definition)), texture_(texture), additive_(definition_.additive)
+    : definition_(std::move(definition))
+    , texture_(texture)
+    , additive_(definition_.additive)
 {
     particles_.reserve(static_cast<std::size_t>(definition_.maxParticles));
     setRandomSeed(kDefaultSeed);
@@ -129,7 +130,7 @@ Color4F ParticleSystem::varyColor(const Color4F& base, const Color4F& variance)
 {
     // Braced lists evaluate in order, so the random sequence is fixed.
     return {clamp01(vary(base.r, variance.r)), clamp01(vary(base.g, variance.g)), clamp01(vary(base.b, variance.b)),
-            clamp01(vary(base.a, variance.a))};
+        clamp01(vary(base.a, variance.a))};
 }
 
 void ParticleSystem::stopSystem()
@@ -236,8 +237,8 @@ bool ParticleSystem::advance(Particle& particle, float delta) const
         if (distance > 0)
             radial = particle.position * (1.0f / distance);
         const Point tangential{-radial.y, radial.x};
-        const Point acceleration = radial * particle.radialAcceleration +
-                                   tangential * particle.tangentialAcceleration + definition_.gravity;
+        const Point acceleration
+            = radial * particle.radialAcceleration + tangential * particle.tangentialAcceleration + definition_.gravity;
         particle.velocity = particle.velocity + acceleration * delta;
         particle.position = particle.position + particle.velocity * delta;
     } else {
@@ -261,12 +262,12 @@ void ParticleSystem::draw(DrawTarget& target, const AffineTransform& nodeToWorld
             continue;
         const float half = particle.size / 2;
         const TextureQuad quad{Rect{{0, 0}, textureSize}, false, Rect{{-half, -half}, {particle.size, particle.size}}};
-        const AffineTransform particleToWorld = AffineTransform::rotation(-particle.rotation * kRadiansPerDegree)
-                                                    .then(AffineTransform::translation(particle.position.x,
-                                                                                       particle.position.y))
-                                                    .then(nodeToWorld);
+        const AffineTransform particleToWorld
+            = AffineTransform::rotation(-particle.rotation * kRadiansPerDegree)
+                  .then(AffineTransform::translation(particle.position.x, particle.position.y))
+                  .then(nodeToWorld);
         const Color4B tint{toByte(particle.color.r), toByte(particle.color.g), toByte(particle.color.b),
-                           toByte(particle.color.a * opacity)};
+            toByte(particle.color.a * opacity)};
         target.drawTexture(*texture_, quad, particleToWorld, tint, blend);
     }
 }

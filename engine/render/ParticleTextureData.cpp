@@ -1,8 +1,7 @@
 #include "engine/render/ParticleTextureData.h"
 
-#include <zlib.h>
-
 #include <array>
+#include <zlib.h>
 
 namespace engine {
 

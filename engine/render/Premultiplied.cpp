@@ -9,7 +9,8 @@ Image straightImage(const std::uint32_t* pixels, int width, int height)
     Image image;
     image.width = width;
     image.height = height;
-    const std::size_t count = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+    const std::size_t count
+        = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
     image.rgba.resize(count * 4);
     std::uint8_t* out = image.rgba.data();
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,9 +1,8 @@
 #include "engine/render/PvrCodec.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 #include "engine/base/Log.h"
 
@@ -40,10 +39,7 @@ std::uint32_t readBe32(const std::uint8_t* p)
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
 }
 
-std::uint16_t readBe16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
+std::uint16_t readBe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
 void writeLe32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -77,8 +73,8 @@ TexturePixels takeRgba8888(const std::uint8_t* data, int width, int height, bool
         const unsigned alpha = texel[3];
         unsigned rgb[3];
         for (int channel = 0; channel < 3; ++channel) {
-            rgb[channel] = premultiplied ? std::min<unsigned>(texel[channel], alpha)
-                                         : (texel[channel] * alpha + 127) / 255;
+            rgb[channel]
+                = premultiplied ? std::min<unsigned>(texel[channel], alpha) : (texel[channel] * alpha + 127) / 255;
         }
         result.pixels[i] = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
     }
@@ -90,8 +86,7 @@ bool validSize(std::uint32_t width, std::uint32_t height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      bool premultiplied)
+std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const std::string& name, bool premultiplied)
 {
     const std::uint8_t* header = bytes.data();
     const std::uint32_t headerLength = readLe32(header);
@@ -104,8 +99,8 @@ std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const
         return std::nullopt;
     }
     if ((flags & kPvr2FormatMask) != kPvr2FormatRgba8888) {
-        ENGINE_LOG_ERROR("PVR %s: unsupported pixel format 0x%x (only RGBA8888)", name.c_str(),
-                         flags & kPvr2FormatMask);
+        ENGINE_LOG_ERROR(
+            "PVR %s: unsupported pixel format 0x%x (only RGBA8888)", name.c_str(), flags & kPvr2FormatMask);
         return std::nullopt;
     }
     if (!validSize(width, height)) {
@@ -115,14 +110,14 @@ std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
     if (dataLength < needed || bytes.size() - kPvrHeaderSize < needed) {
         ENGINE_LOG_ERROR("PVR %s: %zu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
-                         bytes.size() - kPvrHeaderSize, width, height, static_cast<unsigned long long>(needed));
+            bytes.size() - kPvrHeaderSize, width, height, static_cast<unsigned long long>(needed));
         return std::nullopt;
     }
     return takeRgba8888(header + kPvrHeaderSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
 }
 
-std::optional<TexturePixels> readPvr3(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      bool premultipliedWithoutFlag)
+std::optional<TexturePixels> readPvr3(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     const std::uint8_t* header = bytes.data();
     const std::uint32_t flags = readLe32(header + 4);
@@ -134,7 +129,7 @@ std::optional<TexturePixels> readPvr3(std::span<const std::uint8_t> bytes, const
     const std::uint32_t metadataSize = readLe32(header + 48);
     if (format != kPvr3FormatRgba8888 || channelType != kPvr3ChannelUnsignedByteNormalised) {
         ENGINE_LOG_ERROR("PVR %s: unsupported pixel format 0x%llx, channel type %u (only RGBA8888)", name.c_str(),
-                         static_cast<unsigned long long>(format), channelType);
+            static_cast<unsigned long long>(format), channelType);
         return std::nullopt;
     }
     if (!validSize(width, height) || depth > 1) {
@@ -144,17 +139,17 @@ std::optional<TexturePixels> readPvr3(std::span<const std::uint8_t> bytes, const
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
     const std::uint64_t available = bytes.size() - kPvrHeaderSize;
     if (metadataSize > available || available - metadataSize < needed) {
-        ENGINE_LOG_ERROR("PVR %s: %llu bytes after the header for %u bytes of metadata and %ux%u pixels",
-                         name.c_str(), static_cast<unsigned long long>(available), metadataSize, width, height);
+        ENGINE_LOG_ERROR("PVR %s: %llu bytes after the header for %u bytes of metadata and %ux%u pixels", name.c_str(),
+            static_cast<unsigned long long>(available), metadataSize, width, height);
         return std::nullopt;
     }
     const bool premultiplied = (flags & kPvr3FlagPremultiplied) != 0 || premultipliedWithoutFlag;
-    return takeRgba8888(header + kPvrHeaderSize + metadataSize, static_cast<int>(width), static_cast<int>(height),
-                        premultiplied);
+    return takeRgba8888(
+        header + kPvrHeaderSize + metadataSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
 }
 
-std::optional<TexturePixels> readPlain(std::span<const std::uint8_t> bytes, const std::string& name,
-                                       bool premultipliedWithoutFlag)
+std::optional<TexturePixels> readPlain(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     if (bytes.size() < kPvrHeaderSize) {
         ENGINE_LOG_ERROR("PVR %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
@@ -183,7 +178,7 @@ std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t
     const std::uint64_t compressedSize = bytes.size() - kCczHeaderSize;
     if (length == 0 || length > kMaxUncompressed || length > compressedSize * kMaxDeflateRatio) {
         ENGINE_LOG_ERROR("CCZ %s: implausible uncompressed length %u for %llu compressed bytes", name.c_str(), length,
-                         static_cast<unsigned long long>(compressedSize));
+            static_cast<unsigned long long>(compressedSize));
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(length);
@@ -201,7 +196,7 @@ std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t
     inflateEnd(&stream);
     if (status != Z_STREAM_END || produced != length) {
         const char* problem = status == Z_STREAM_END ? "shorter than declared"
-                              : produced == length   ? "longer than declared"
+            : produced == length                     ? "longer than declared"
                                                      : "damaged or truncated";
         ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name.c_str(), problem, produced, length);
         return std::nullopt;
@@ -211,8 +206,8 @@ std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t
 
 } // namespace
 
-std::optional<TexturePixels> PvrCodec::read(std::span<const std::uint8_t> bytes, const std::string& name,
-                                            bool premultipliedWithoutFlag)
+std::optional<TexturePixels> PvrCodec::read(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     if (startsWith(bytes, "CCZp")) {
         ENGINE_LOG_ERROR("CCZ %s: encrypted archives are not supported", name.c_str());
@@ -249,10 +244,7 @@ std::vector<std::uint8_t> PvrCodec::encodePvr(const Image& image)
     return out;
 }
 
-std::vector<std::uint8_t> PvrCodec::encodeCcz(const Image& image)
-{
-    return wrapCcz(encodePvr(image));
-}
+std::vector<std::uint8_t> PvrCodec::encodeCcz(const Image& image) { return wrapCcz(encodePvr(image)); }
 
 std::vector<std::uint8_t> PvrCodec::wrapCcz(std::span<const std::uint8_t> payload)
 {
@@ -266,7 +258,7 @@ std::vector<std::uint8_t> PvrCodec::wrapCcz(std::span<const std::uint8_t> payloa
     writeBe32(out, static_cast<std::uint32_t>(payload.size()));
     out.resize(kCczHeaderSize + compressedSize);
     compress2(out.data() + kCczHeaderSize, &compressedSize, payload.data(), static_cast<uLong>(payload.size()),
-              Z_BEST_COMPRESSION);
+        Z_BEST_COMPRESSION);
     out.resize(kCczHeaderSize + compressedSize);
     return out;
 }

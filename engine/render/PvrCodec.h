@@ -20,8 +20,8 @@ public:
     // premultipliedWithoutFlag says whether colour is premultiplied when the
     // file does not say so itself (version 2 never does). name is only for
     // the log. Failure logs one line and gives nothing.
-    static std::optional<TexturePixels> read(std::span<const std::uint8_t> bytes, const std::string& name,
-                                             bool premultipliedWithoutFlag);
+    static std::optional<TexturePixels> read(
+        std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag);
 
     // A premultiplied RGBA8888 PVR version 3, flagged premultiplied.
     static std::vector<std::uint8_t> encodePvr(const Image& image);

@@ -15,7 +15,7 @@ FrameTexels FrameTexels::of(const TextureQuad& quad, int textureWidth, int textu
         return static_cast<int>(std::clamp(std::lround(value), 0L, static_cast<long>(limit)));
     };
     return {bound(source.minX(), textureWidth), bound(source.minX() + storedWidth, textureWidth) - 1,
-            bound(source.minY(), textureHeight), bound(source.minY() + storedHeight, textureHeight) - 1};
+        bound(source.minY(), textureHeight), bound(source.minY() + storedHeight, textureHeight) - 1};
 }
 
 } // namespace engine

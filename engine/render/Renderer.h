@@ -58,7 +58,8 @@ public:
     // tint multiplies colour and alpha; tint.a is the opacity. Samples only
     // inside the quad's frame region of the texture.
     virtual void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                             Color4B tint, BlendMode blend) = 0;
+        Color4B tint, BlendMode blend)
+        = 0;
     // Fills a rectangle of the node's local space with a straight-alpha colour.
     virtual void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) = 0;
 };
@@ -68,7 +69,6 @@ public:
 // the GL renderer) agree on to within rounding. Main thread only.
 class Renderer : public DrawTarget {
 public:
-
     // "canvas", "gl", ...
     virtual const char* name() const = 0;
     // A frame of the given pixel size, cleared to the bars' colour outside the
@@ -76,7 +76,8 @@ public:
     // rectangle (frame pixels, y down) is cleared and drawn into; the rest
     // keeps the last frame's pixels, which a renderer must say it keeps.
     virtual void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                            Color4B clearColor, const Rect& redraw) = 0;
+        Color4B clearColor, const Rect& redraw)
+        = 0;
     // Whether the pixels outside a redraw rectangle are still the last
     // frame's; when not, the director always redraws the whole frame.
     virtual bool keepsLastFrame() const = 0;

@@ -10,22 +10,13 @@ namespace engine {
 
 namespace {
 
-Rect wholeTexture(const Texture2D& texture)
-{
-    return {{0, 0}, texture.getContentSize()};
-}
+Rect wholeTexture(const Texture2D& texture) { return {{0, 0}, texture.getContentSize()}; }
 
 } // namespace
 
-Sprite::Sprite()
-{
-    setAnchorPoint({0.5f, 0.5f});
-}
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
-Sprite* Sprite::create()
-{
-    return autoreleased(new Sprite());
-}
+Sprite* Sprite::create() { return autoreleased(new Sprite()); }
 
 Sprite* Sprite::make(Texture2D* texture, Rect rect, std::string name)
 {
@@ -99,8 +90,8 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const
 {
-    return frame != nullptr && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
-           frame->isRotated() == rotated_;
+    return frame != nullptr && frame->getTexture() == texture_.get() && frame->getRect() == rect_
+        && frame->isRotated() == rotated_;
 }
 
 SpriteFrame* Sprite::getDisplayFrame() const
@@ -144,18 +135,18 @@ void Sprite::draw(DrawTarget& target, const AffineTransform& nodeToWorld)
     if (!texture_)
         return;
     const Size size = rect_.size;
-    const Rect destination{{(originalSize_.width - size.width) / 2 + offset_.x,
-                            (originalSize_.height - size.height) / 2 + offset_.y},
-                           size};
+    const Rect destination{
+        {(originalSize_.width - size.width) / 2 + offset_.x, (originalSize_.height - size.height) / 2 + offset_.y},
+        size};
     AffineTransform transform = nodeToWorld;
     if (flipX_ || flipY_) {
         const AffineTransform mirror{flipX_ ? -1.0f : 1.0f, 0, 0, flipY_ ? -1.0f : 1.0f,
-                                     flipX_ ? originalSize_.width : 0, flipY_ ? originalSize_.height : 0};
+            flipX_ ? originalSize_.width : 0, flipY_ ? originalSize_.height : 0};
         transform = mirror.then(nodeToWorld);
     }
     const Color3B color = getColor();
-    target.drawTexture(*texture_, {rect_, rotated_, destination}, transform, {color.r, color.g, color.b, getOpacity()},
-                       blendMode_);
+    target.drawTexture(
+        *texture_, {rect_, rotated_, destination}, transform, {color.r, color.g, color.b, getOpacity()}, blendMode_);
 }
 
 } // namespace engine

@@ -28,7 +28,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
     const auto* sprite = dynamic_cast<const Sprite*>(child);
     if (child != nullptr && (sprite == nullptr || sprite->getTexture() != texture_.get())) {
         ENGINE_LOG_WARNING("SpriteBatchNode '%s': child %s; added anyway", texture_->getPath().c_str(),
-                           sprite == nullptr ? "is not a sprite" : "uses another texture");
+            sprite == nullptr ? "is not a sprite" : "uses another texture");
     }
     Node::addChild(child, zOrder, tag);
 }

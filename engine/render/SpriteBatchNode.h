@@ -26,7 +26,10 @@ public:
     static constexpr unsigned kDefaultCapacity = 29;
 
 protected:
-    explicit SpriteBatchNode(Texture2D* texture) : texture_(texture) {}
+    explicit SpriteBatchNode(Texture2D* texture)
+        : texture_(texture)
+    {
+    }
 
 private:
     RefPtr<Texture2D> texture_;

@@ -5,7 +5,11 @@
 namespace engine {
 
 SpriteFrame::SpriteFrame(Texture2D* texture, Rect rect, bool rotated, Point offset, Size originalSize)
-    : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset), originalSize_(originalSize)
+    : texture_(texture)
+    , rect_(rect)
+    , rotated_(rotated)
+    , offset_(offset)
+    , originalSize_(originalSize)
 {
 }
 
@@ -16,16 +20,13 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect, bool rotated, Po
         return nullptr;
     }
     if (rect.size.width < 0 || rect.size.height < 0 || originalSize.width < 0 || originalSize.height < 0) {
-        ENGINE_LOG_ERROR("SpriteFrame: negative size (rect %gx%g, original %gx%g)", rect.size.width,
-                         rect.size.height, originalSize.width, originalSize.height);
+        ENGINE_LOG_ERROR("SpriteFrame: negative size (rect %gx%g, original %gx%g)", rect.size.width, rect.size.height,
+            originalSize.width, originalSize.height);
         return nullptr;
     }
     return autoreleased(new SpriteFrame(texture, rect, rotated, offset, originalSize));
 }
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect)
-{
-    return create(texture, rect, false, {}, rect.size);
-}
+SpriteFrame* SpriteFrame::create(Texture2D* texture, Rect rect) { return create(texture, rect, false, {}, rect.size); }
 
 } // namespace engine

@@ -20,7 +20,10 @@ namespace {
 // Reads the brace notation atlas tools write: "{x,y}" and "{{x,y},{w,h}}".
 class BraceReader {
 public:
-    explicit BraceReader(std::string_view text) : text_(text) {}
+    explicit BraceReader(std::string_view text)
+        : text_(text)
+    {
+    }
 
     std::optional<Point> pair()
     {
@@ -103,8 +106,7 @@ struct FrameFields {
 };
 
 // Reads an optional brace-notation field; false when present but unreadable.
-template <class T, class Parse>
-bool optionalField(const Dictionary& entry, const char* key, T& value, Parse parse)
+template <class T, class Parse> bool optionalField(const Dictionary& entry, const char* key, T& value, Parse parse)
 {
     if (entry.objectForKey(key) == nullptr)
         return true;
@@ -131,10 +133,10 @@ std::optional<FrameFields> readFormat0(const Dictionary& entry)
     }
     FrameFields fields;
     fields.rect = {{entry.floatForKey("x", 0), entry.floatForKey("y", 0)},
-                   {entry.floatForKey("width", 0), entry.floatForKey("height", 0)}};
+        {entry.floatForKey("width", 0), entry.floatForKey("height", 0)}};
     fields.offset = {entry.floatForKey("offsetX", 0), entry.floatForKey("offsetY", 0)};
     fields.originalSize = {std::abs(entry.floatForKey("originalWidth", fields.rect.size.width)),
-                           std::abs(entry.floatForKey("originalHeight", fields.rect.size.height))};
+        std::abs(entry.floatForKey("originalHeight", fields.rect.size.height))};
     return fields;
 }
 
@@ -147,8 +149,8 @@ std::optional<FrameFields> readFormat2(const Dictionary& entry, bool mayRotate)
     fields.rect = *rect;
     fields.rotated = mayRotate && entry.boolForKey("rotated", false);
     fields.originalSize = rect->size;
-    if (!optionalField(entry, "offset", fields.offset, parsePoint) ||
-        !optionalField(entry, "sourceSize", fields.originalSize, parseSize))
+    if (!optionalField(entry, "offset", fields.offset, parsePoint)
+        || !optionalField(entry, "sourceSize", fields.originalSize, parseSize))
         return std::nullopt;
     return fields;
 }
@@ -164,8 +166,8 @@ std::optional<FrameFields> readFormat3(const Dictionary& entry)
     if (!optionalField(entry, "spriteSize", fields.rect.size, parseSize))
         return std::nullopt;
     fields.originalSize = fields.rect.size;
-    if (!optionalField(entry, "spriteOffset", fields.offset, parsePoint) ||
-        !optionalField(entry, "spriteSourceSize", fields.originalSize, parseSize))
+    if (!optionalField(entry, "spriteOffset", fields.offset, parsePoint)
+        || !optionalField(entry, "spriteSourceSize", fields.originalSize, parseSize))
         return std::nullopt;
     if (const Array* aliases = entry.arrayForKey("aliases")) {
         for (Ref* alias : *aliases) {
@@ -179,10 +181,14 @@ std::optional<FrameFields> readFormat3(const Dictionary& entry)
 std::optional<FrameFields> readFrame(const Dictionary& entry, int format)
 {
     switch (format) {
-    case 0: return readFormat0(entry);
-    case 1: return readFormat2(entry, false);
-    case 2: return readFormat2(entry, true);
-    default: return readFormat3(entry);
+    case 0:
+        return readFormat0(entry);
+    case 1:
+        return readFormat2(entry, false);
+    case 2:
+        return readFormat2(entry, true);
+    default:
+        return readFormat3(entry);
     }
 }
 
@@ -191,9 +197,9 @@ bool fitsTexture(const FrameFields& fields, const Texture2D& texture)
 {
     const float storedWidth = fields.rotated ? fields.rect.size.height : fields.rect.size.width;
     const float storedHeight = fields.rotated ? fields.rect.size.width : fields.rect.size.height;
-    return fields.rect.size.width > 0 && fields.rect.size.height > 0 && fields.rect.minX() >= 0 &&
-           fields.rect.minY() >= 0 && fields.rect.minX() + storedWidth <= texture.getContentSize().width &&
-           fields.rect.minY() + storedHeight <= texture.getContentSize().height;
+    return fields.rect.size.width > 0 && fields.rect.size.height > 0 && fields.rect.minX() >= 0
+        && fields.rect.minY() >= 0 && fields.rect.minX() + storedWidth <= texture.getContentSize().width
+        && fields.rect.minY() + storedHeight <= texture.getContentSize().height;
 }
 
 std::string folderOf(const std::string& path)
@@ -213,8 +219,8 @@ std::string defaultTexturePath(const std::string& plistPath, const Dictionary& r
     if (!name.empty())
         return name.front() == '/' ? name : folderOf(plistPath) + name;
     const std::string_view suffix = ".plist";
-    const bool hasSuffix = plistPath.size() >= suffix.size() &&
-                           plistPath.compare(plistPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool hasSuffix = plistPath.size() >= suffix.size()
+        && plistPath.compare(plistPath.size() - suffix.size(), suffix.size(), suffix) == 0;
     return (hasSuffix ? plistPath.substr(0, plistPath.size() - suffix.size()) : plistPath) + ".png";
 }
 
@@ -226,10 +232,7 @@ SpriteFrameCache& SpriteFrameCache::instance()
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
-{
-    return load(plist, nullptr, nullptr);
-}
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr, nullptr); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
 {
@@ -274,8 +277,8 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     return true;
 }
 
-std::vector<std::string> SpriteFrameCache::addFrames(const Dictionary& frames, int format, Texture2D* texture,
-                                                     const std::string& plistPath)
+std::vector<std::string> SpriteFrameCache::addFrames(
+    const Dictionary& frames, int format, Texture2D* texture, const std::string& plistPath)
 {
     std::vector<std::string> added;
     for (const Dictionary::Entry& entry : frames.entries()) {
@@ -283,11 +286,11 @@ std::vector<std::string> SpriteFrameCache::addFrames(const Dictionary& frames, i
         const auto fields = description != nullptr ? readFrame(*description, format) : std::nullopt;
         if (!fields || !fitsTexture(*fields, *texture)) {
             ENGINE_LOG_WARNING("SpriteFrameCache: '%s': frame '%s' is %s; skipped", plistPath.c_str(),
-                               entry.key.c_str(), fields ? "outside its texture" : "malformed");
+                entry.key.c_str(), fields ? "outside its texture" : "malformed");
             continue;
         }
-        SpriteFrame* frame =
-            SpriteFrame::create(texture, fields->rect, fields->rotated, fields->offset, fields->originalSize);
+        SpriteFrame* frame
+            = SpriteFrame::create(texture, fields->rect, fields->rotated, fields->offset, fields->originalSize);
         if (frame == nullptr)
             continue;
         frame->setName(entry.key);
@@ -324,10 +327,7 @@ void SpriteFrameCache::removeSpriteFrames()
     loadedFiles_.clear();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
-{
-    frames_.erase(name);
-}
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {

@@ -48,8 +48,8 @@ private:
     ~SpriteFrameCache() = default;
 
     bool load(const std::string& plist, const std::string* textureFile, Texture2D* texture);
-    std::vector<std::string> addFrames(const Dictionary& frames, int format, Texture2D* texture,
-                                       const std::string& plistPath);
+    std::vector<std::string> addFrames(
+        const Dictionary& frames, int format, Texture2D* texture, const std::string& plistPath);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     // Full path of each loaded list and the names it added.

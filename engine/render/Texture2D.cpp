@@ -16,10 +16,7 @@ namespace {
 std::atomic<bool> pvrPremultiplied{false};
 std::uint64_t lastSerial = 0; // main thread only, as textures are
 
-std::uint64_t nextSerial()
-{
-    return ++lastSerial;
-}
+std::uint64_t nextSerial() { return ++lastSerial; }
 
 bool endsWith(const std::string& text, const char* suffix)
 {
@@ -27,10 +24,7 @@ bool endsWith(const std::string& text, const char* suffix)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isPvrPath(const std::string& path)
-{
-    return endsWith(path, ".pvr.ccz") || endsWith(path, ".pvr");
-}
+bool isPvrPath(const std::string& path) { return endsWith(path, ".pvr.ccz") || endsWith(path, ".pvr"); }
 
 } // namespace
 
@@ -78,7 +72,9 @@ std::optional<TexturePixels> TexturePixels::decodeFile(const std::string& fullPa
 }
 
 Texture2D::Texture2D(TexturePixels pixels, std::string path)
-    : pixels_(std::move(pixels)), path_(std::move(path)), serial_(nextSerial())
+    : pixels_(std::move(pixels))
+    , path_(std::move(path))
+    , serial_(nextSerial())
 {
 }
 
@@ -86,8 +82,8 @@ Texture2D* Texture2D::createWithImage(const Image& image)
 {
     TexturePixels pixels = TexturePixels::fromImage(image);
     if (pixels.pixels.empty()) {
-        ENGINE_LOG_ERROR("Texture: image of %dx%d with %zu bytes is not a picture", image.width, image.height,
-                         image.rgba.size());
+        ENGINE_LOG_ERROR(
+            "Texture: image of %dx%d with %zu bytes is not a picture", image.width, image.height, image.rgba.size());
         return nullptr;
     }
     return autoreleased(new Texture2D(std::move(pixels), {}));
@@ -95,11 +91,11 @@ Texture2D* Texture2D::createWithImage(const Image& image)
 
 Texture2D* Texture2D::createWithPixels(TexturePixels pixels, const std::string& path)
 {
-    const std::size_t count =
-        pixels.width > 0 && pixels.height > 0 ? static_cast<std::size_t>(pixels.width) * pixels.height : 0;
+    const std::size_t count
+        = pixels.width > 0 && pixels.height > 0 ? static_cast<std::size_t>(pixels.width) * pixels.height : 0;
     if (count == 0 || pixels.pixels.size() != count) {
         ENGINE_LOG_ERROR("Texture: %dx%d pixels with %zu values for '%s'", pixels.width, pixels.height,
-                         pixels.pixels.size(), path.c_str());
+            pixels.pixels.size(), path.c_str());
         return nullptr;
     }
     return autoreleased(new Texture2D(std::move(pixels), path));
@@ -126,14 +122,8 @@ bool Texture2D::reload()
     return true;
 }
 
-void Texture2D::setPvrImagesHavePremultipliedAlpha(bool premultiplied)
-{
-    pvrPremultiplied.store(premultiplied);
-}
+void Texture2D::setPvrImagesHavePremultipliedAlpha(bool premultiplied) { pvrPremultiplied.store(premultiplied); }
 
-bool Texture2D::pvrImagesHavePremultipliedAlpha()
-{
-    return pvrPremultiplied.load();
-}
+bool Texture2D::pvrImagesHavePremultipliedAlpha() { return pvrPremultiplied.load(); }
 
 } // namespace engine

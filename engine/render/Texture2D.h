@@ -46,10 +46,7 @@ public:
 
     int getPixelsWide() const { return pixels_.width; }
     int getPixelsHigh() const { return pixels_.height; }
-    Size getContentSize() const
-    {
-        return {static_cast<float>(pixels_.width), static_cast<float>(pixels_.height)};
-    }
+    Size getContentSize() const { return {static_cast<float>(pixels_.width), static_cast<float>(pixels_.height)}; }
     // Empty for textures made from images.
     const std::string& getPath() const { return path_; }
     const std::uint32_t* pixels() const { return pixels_.pixels.data(); }

@@ -117,8 +117,8 @@ Image Director::captureFrame(Renderer& renderer)
 void Director::paint(Renderer& renderer, const DrawList& list, const Rect& redraw) const
 {
     const Size frame = view_.getFrameSize();
-    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                        view_.getDesignResolutionSize(), view_.viewport(), Color4B{0, 0, 0, 255}, redraw);
+    renderer.beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height), view_.getDesignResolutionSize(),
+        view_.viewport(), Color4B{0, 0, 0, 255}, redraw);
     list.replay(renderer);
     renderer.endFrame();
 }
@@ -129,8 +129,7 @@ Rect Director::redrawArea(const Renderer& renderer) const
     if (redrawNeeded_ || !renderer.keepsLastFrame() || whole.size != shownFrame_
         || view_.getDesignResolutionSize() != shownDesign_ || !(view_.viewport() == shownViewport_))
         return whole;
-    const Rect changed
-        = drawList_.changedArea(shownList_, viewportTransform(shownDesign_, shownViewport_.pixels));
+    const Rect changed = drawList_.changedArea(shownList_, viewportTransform(shownDesign_, shownViewport_.pixels));
     const float left = std::max(changed.minX(), 0.0f);
     const float top = std::max(changed.minY(), 0.0f);
     const float right = std::min(changed.maxX(), whole.maxX());
@@ -205,8 +204,8 @@ Renderer& Director::getRenderer()
 {
     if (!renderer_) {
         const Size frame = view_.getFrameSize();
-        renderer_ = std::make_unique<Canvas>(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                                             view_.getDesignResolutionSize());
+        renderer_ = std::make_unique<Canvas>(
+            static_cast<int>(frame.width), static_cast<int>(frame.height), view_.getDesignResolutionSize());
     }
     return *renderer_;
 }

@@ -154,10 +154,7 @@ void Node::sortChildren() const
     childrenSorted_ = true;
 }
 
-Rect Node::boundingBox() const
-{
-    return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_});
-}
+Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_}); }
 
 AffineTransform Node::nodeToParentTransform() const
 {
@@ -254,7 +251,7 @@ void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
 void Node::unscheduleAllSelectors() { scheduler().unscheduleAll(this); }
 
-void Node::update(float) {}
+void Node::update(float) { }
 
 void Node::visit(DrawTarget& target, const AffineTransform& parentToWorld)
 {
@@ -272,6 +269,6 @@ void Node::visit(DrawTarget& target, const AffineTransform& parentToWorld)
         (*child)->visit(target, nodeToWorld);
 }
 
-void Node::draw(DrawTarget&, const AffineTransform&) {}
+void Node::draw(DrawTarget&, const AffineTransform&) { }
 
 } // namespace engine

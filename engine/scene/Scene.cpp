@@ -6,9 +6,6 @@ namespace engine {
 
 Scene* Scene::create() { return autoreleased(new Scene()); }
 
-Scene::Scene()
-{
-    setContentSize(Director::instance().getWinSize());
-}
+Scene::Scene() { setContentSize(Director::instance().getWinSize()); }
 
 } // namespace engine

@@ -109,15 +109,14 @@ bool Scheduler::isTargetPaused(Ref* target) const
 
 bool Scheduler::isScheduled(Ref* target, ScheduleSelector selector) const
 {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& timer) {
-        return !timer.removed && timer.target == target && timer.selector == selector;
-    });
+    return std::any_of(timers_.begin(), timers_.end(),
+        [&](const Timer& timer) { return !timer.removed && timer.target == target && timer.selector == selector; });
 }
 
 double Scheduler::secondsUntilNextCall() const
 {
-    const bool everyFrame = std::any_of(updates_.begin(), updates_.end(),
-                                        [](const UpdateEntry& entry) { return !entry.removed && !entry.paused; });
+    const bool everyFrame = std::any_of(
+        updates_.begin(), updates_.end(), [](const UpdateEntry& entry) { return !entry.removed && !entry.paused; });
     if (everyFrame)
         return 0;
     double soonest = std::numeric_limits<double>::infinity();

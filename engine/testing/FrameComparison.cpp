@@ -12,7 +12,7 @@ std::string FrameDifference::describe() const
         return "frames of different sizes";
     char text[160];
     std::snprintf(text, sizeof text, "mean difference %.3f/255, worst region %.3f/255 at (%d, %d)", mean, worstRegion,
-                  worstX, worstY);
+        worstX, worstY);
     return text;
 }
 

@@ -108,7 +108,7 @@ std::optional<Script> Script::parse(const std::string& text, ScriptError* error)
         script.commands_.push_back(*command);
     }
     std::stable_sort(script.commands_.begin(), script.commands_.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
     return script;
 }
 

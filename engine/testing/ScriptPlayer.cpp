@@ -90,12 +90,24 @@ void ScriptPlayer::perform(const Event& event)
     Director& director = Director::instance();
     TouchDispatcher& touches = director.getTouchDispatcher();
     switch (event.kind) {
-    case Kind::Began: touches.touchBegan(event.touchId, event.location); break;
-    case Kind::Moved: touches.touchMoved(event.touchId, event.location); break;
-    case Kind::Ended: touches.touchEnded(event.touchId, event.location); break;
-    case Kind::Back: director.getKeypadDispatcher().dispatchBackKey(); break;
-    case Kind::Key: director.getKeypadDispatcher().dispatchKeyboardKey(event.key); break;
-    case Kind::Quit: director.end(); break;
+    case Kind::Began:
+        touches.touchBegan(event.touchId, event.location);
+        break;
+    case Kind::Moved:
+        touches.touchMoved(event.touchId, event.location);
+        break;
+    case Kind::Ended:
+        touches.touchEnded(event.touchId, event.location);
+        break;
+    case Kind::Back:
+        director.getKeypadDispatcher().dispatchBackKey();
+        break;
+    case Kind::Key:
+        director.getKeypadDispatcher().dispatchKeyboardKey(event.key);
+        break;
+    case Kind::Quit:
+        director.end();
+        break;
     case Kind::Screenshot:
         if (!Platform::current().savePng(director.captureFrame(), event.file)) {
             ENGINE_LOG_ERROR("script line %d: cannot save screenshot %s", event.line, event.file.c_str());

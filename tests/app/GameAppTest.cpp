@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/DesktopHost.h"
-#include "scenes/SplashScene.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -21,6 +20,7 @@
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "scenes/SDMenuScene.h"
+#include "scenes/SplashScene.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "../play/PlaySceneTestSupport.h"
-#include "scenes/SplashScene.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/scene/Director.h"
 #include "network/NetworkSettings.h"
@@ -18,6 +17,7 @@
 #include "scenes/SDPauseScene.h"
 #include "scenes/SDSelectScene.h"
 #include "scenes/SDSetScene.h"
+#include "scenes/SplashScene.h"
 
 // The game as a new player meets it, screen after screen through the real
 // touch path and back key, with a screenshot of each screen on the way.

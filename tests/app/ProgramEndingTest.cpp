@@ -118,8 +118,8 @@ protected:
 
     std::string stored(const std::string& key) const
     {
-        return output(std::string("'") + SUDOKU_STORE_TOOL + "' --dir '" + (folder_ / "data").string() + "' get "
-            + key + " 2>/dev/null");
+        return output(std::string("'") + SUDOKU_STORE_TOOL + "' --dir '" + (folder_ / "data").string() + "' get " + key
+            + " 2>/dev/null");
     }
 
     fs::path folder_;

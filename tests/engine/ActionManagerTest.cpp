@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/actions/ActionManager.h"
 
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -65,7 +65,7 @@ TEST_F(ActionManagerTest, CallbackRemovingItsNodeStopsTheRest)
                             CallFunc::create([&] { ++after; }),
                             ScaleTo::create(0.1f, 3.0f),
                         }),
-                        child, false);
+        child, false);
     manager().addAction(slide(), child, false);
     EXPECT_GT(extraObjects(), 2u);
 
@@ -81,7 +81,7 @@ TEST_F(ActionManagerTest, DestroyedNodeFreesItsRunningActions)
     RefPtr<Node> node(Node::create());
     manager().addAction(Sequence::create({DelayTime::create(1), CallFunc::create([] {})}), node.get(), false);
     manager().addAction(RepeatForever::create(Sequence::create({ScaleTo::create(0.2f, 2), ScaleTo::create(0.2f, 1)})),
-                        node.get(), false);
+        node.get(), false);
     manager().addAction(Spawn::create({slide(), CallFuncN::create([](Node* n) { n->setTag(3); })}), node.get(), false);
     frames(10);
     EXPECT_EQ(manager().numberOfRunningActionsInTarget(node.get()), 3u);
@@ -106,7 +106,7 @@ TEST_F(ActionManagerTest, CallbacksMayDestroyStopAndAddWhileUpdating)
                                               manager().removeAction(stoppedMove.get());
                                               manager().addAction(slide(), added.get(), false);
                                           })}),
-                        caller.get(), false);
+        caller.get(), false);
     manager().addAction(slide(), doomed.get(), false);
     manager().addAction(stoppedMove.get(), stopped.get(), false);
     frames(5);

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -62,14 +61,20 @@ public:
     static Cell* create(const int* frame) { return autoreleased(new Cell(frame)); }
 
     void changeToGreen() { calls.push_back("green@" + std::to_string(*frame_) + " sx=" + std::to_string(getScaleX())); }
-    void changeToNormal() { calls.push_back("normal@" + std::to_string(*frame_) + " sx=" + std::to_string(getScaleX())); }
+    void changeToNormal()
+    {
+        calls.push_back("normal@" + std::to_string(*frame_) + " sx=" + std::to_string(getScaleX()));
+    }
     void finished(Ref* sender) { senders.push_back(sender); }
 
     std::vector<std::string> calls;
     std::vector<Ref*> senders;
 
 private:
-    explicit Cell(const int* frame) : frame_(frame) {}
+    explicit Cell(const int* frame)
+        : frame_(frame)
+    {
+    }
 
     const int* frame_;
 };
@@ -91,49 +96,64 @@ TEST_F(ActionTest, EndsAfterExactFramesWithExactEndValues)
     const auto none = [](Node*) {};
     const std::vector<EndCase> cases = {
         {"ScaleTo 0.3 to 1", [](Node* n) { n->setScale(0.1f); }, [] { return ScaleTo::create(0.3f, 1.0f); }, 18,
-         [](const Node* n) {
-             EXPECT_EQ(n->getScaleX(), 1.0f);
-             EXPECT_EQ(n->getScaleY(), 1.0f);
-         }},
+            [](const Node* n) {
+                EXPECT_EQ(n->getScaleX(), 1.0f);
+                EXPECT_EQ(n->getScaleY(), 1.0f);
+            }},
         {"ScaleTo 0.3 to x 0", none, [] { return ScaleTo::create(0.3f, 0.0f, 1.0f); }, 18,
-         [](const Node* n) {
-             EXPECT_EQ(n->getScaleX(), 0.0f);
-             EXPECT_EQ(n->getScaleY(), 1.0f);
-         }},
+            [](const Node* n) {
+                EXPECT_EQ(n->getScaleX(), 0.0f);
+                EXPECT_EQ(n->getScaleY(), 1.0f);
+            }},
         {"ScaleTo 0.8 to 1.1", [](Node* n) { n->setScale(0.2f); }, [] { return ScaleTo::create(0.8f, 1.1f); }, 48,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 1.1f); }},
+            [](const Node* n) { EXPECT_EQ(n->getScale(), 1.1f); }},
         {"ScaleBy 0.4 by 1.3", [](Node* n) { n->setScale(0.5f); }, [] { return ScaleBy::create(0.4f, 1.3f); }, 24,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 0.5f * 1.3f); }},
+            [](const Node* n) { EXPECT_EQ(n->getScale(), 0.5f * 1.3f); }},
         {"MoveTo 1.0", [](Node* n) { n->setPosition(190, 577); },
-         [] { return MoveTo::create(1.0f, Point{186, 684}); }, 60,
-         [](const Node* n) { EXPECT_EQ(n->getPosition(), (Point{186, 684})); }},
+            [] {
+                return MoveTo::create(1.0f, Point{186, 684});
+            },
+            60,
+            [](const Node* n) {
+                EXPECT_EQ(n->getPosition(), (Point{186, 684}));
+            }},
         {"MoveBy 0.5", [](Node* n) { n->setPosition(3.5f, 7.25f); },
-         [] { return MoveBy::create(0.5f, Point{10.1f, -20.3f}); }, 30,
-         [](const Node* n) { EXPECT_EQ(n->getPosition(), (Point{3.5f + 10.1f, 7.25f - 20.3f})); }},
+            [] {
+                return MoveBy::create(0.5f, Point{10.1f, -20.3f});
+            },
+            30,
+            [](const Node* n) {
+                EXPECT_EQ(n->getPosition(), (Point{3.5f + 10.1f, 7.25f - 20.3f}));
+            }},
         {"FadeOut 1.5", none, [] { return FadeOut::create(1.5f); }, 90,
-         [](const Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+            [](const Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
         {"FadeIn 0.2", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(0.2f); }, 12,
-         [](const Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
+            [](const Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
         {"FadeTo 0.25 to 128", none, [] { return FadeTo::create(0.25f, 128); }, 15,
-         [](const Node* n) { EXPECT_EQ(n->getOpacity(), 128); }},
+            [](const Node* n) { EXPECT_EQ(n->getOpacity(), 128); }},
         // 0.08 s is 4.8 frames: done at the fifth.
         {"DelayTime 0.08", none, [] { return DelayTime::create(0.08f); }, 5,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 1.0f); }},
+            [](const Node* n) { EXPECT_EQ(n->getScale(), 1.0f); }},
         {"ScaleTo of no time", none, [] { return ScaleTo::create(0, 2.0f); }, 1,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 2.0f); }},
+            [](const Node* n) { EXPECT_EQ(n->getScale(), 2.0f); }},
         {"CallFuncN", none, [] { return CallFuncN::create([](Node* n) { n->setTag(7); }); }, 1,
-         [](const Node* n) { EXPECT_EQ(n->getTag(), 7); }},
+            [](const Node* n) { EXPECT_EQ(n->getTag(), 7); }},
         {"Sequence 0.5 + 0.2", [](Node* n) { n->setScale(0.1f); },
-         [] { return Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.2f, 1.0f)}); }, 42,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 1.0f); }},
+            [] {
+                return Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.2f, 1.0f)});
+            },
+            42, [](const Node* n) { EXPECT_EQ(n->getScale(), 1.0f); }},
         {"Spawn 1.0 and 1.5", none,
-         [] { return Spawn::create({MoveTo::create(1.0f, Point{79, 684}), FadeOut::create(1.5f)}); }, 90,
-         [](const Node* n) {
-             EXPECT_EQ(n->getPosition(), (Point{79, 684}));
-             EXPECT_EQ(n->getOpacity(), 0);
-         }},
+            [] {
+                return Spawn::create({MoveTo::create(1.0f, Point{79, 684}), FadeOut::create(1.5f)});
+            },
+            90,
+            [](const Node* n) {
+                EXPECT_EQ(n->getPosition(), (Point{79, 684}));
+                EXPECT_EQ(n->getOpacity(), 0);
+            }},
         {"Repeat 3 of ScaleBy 0.1 by 2", none, [] { return Repeat::create(ScaleBy::create(0.1f, 2.0f), 3); }, 18,
-         [](const Node* n) { EXPECT_EQ(n->getScale(), 8.0f); }},
+            [](const Node* n) { EXPECT_EQ(n->getScale(), 8.0f); }},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,13 +222,14 @@ TEST_F(ActionTest, LeftoverTimeCarriesIntoTheNextStep)
     // Several steps, instant ones among them, finish within one frame.
     RefPtr<Node> quick(Node::create());
     std::vector<std::string> calls;
-    run(quick.get(), Sequence::create({
-                         ScaleTo::create(0.01f, 2.0f),
-                         CallFunc::create([&] { calls.push_back("a scale=" + std::to_string(quick->getScale())); }),
-                         ScaleTo::create(0.005f, 3.0f),
-                         CallFunc::create([&] { calls.push_back("b scale=" + std::to_string(quick->getScale())); }),
-                         MoveBy::create(1.0f, Point{60, 0}),
-                     }));
+    run(quick.get(),
+        Sequence::create({
+            ScaleTo::create(0.01f, 2.0f),
+            CallFunc::create([&] { calls.push_back("a scale=" + std::to_string(quick->getScale())); }),
+            ScaleTo::create(0.005f, 3.0f),
+            CallFunc::create([&] { calls.push_back("b scale=" + std::to_string(quick->getScale())); }),
+            MoveBy::create(1.0f, Point{60, 0}),
+        }));
     frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a scale=2.000000", "b scale=3.000000"}));
     EXPECT_NEAR(quick->getPosition().x, 60 * (1.0 / 60 - 0.015), 1e-4);
@@ -266,7 +287,7 @@ TEST_F(ActionTest, ReversesUndoTheirAction)
     node->setPosition(3, 4);
     node->setOpacity(0);
     Sequence* there = Sequence::create({MoveBy::create(0.2f, Point{10, 0}), MoveBy::create(0.1f, Point{0, -6}),
-                                        FadeIn::create(0.1f), CallFunc::create([] {})});
+        FadeIn::create(0.1f), CallFunc::create([] {})});
     run(node.get(), Sequence::create({there, there->reverse()}));
     frames(48);
     EXPECT_EQ(node->getPosition(), (Point{3, 4}));

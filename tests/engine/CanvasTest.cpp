@@ -1,14 +1,13 @@
-#include "LetterPixels.h"
 #include "engine/render/Canvas.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LetterPixels.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
@@ -63,46 +62,46 @@ std::vector<DrawCase> drawCases()
     const Color4B mixRB{191, 0, 64, 255};
     const Color4B mixBR{64, 0, 191, 255};
     return {
-        {"PixelAlignedCopy", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(1, 1),
-         kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+        {"PixelAlignedCopy", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(1, 1), kWhite,
+            BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
         {"AtlasSubRectCopy", {"KRGK", "KBWK"}, {{{1, 0}, {2, 2}}, false, kWhole2x2}, AffineTransform::translation(1, 1),
-         kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+            kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
         {"ScaledTwiceFiltersAndClampsAtFrameEdge", {"KRBK"}, {{{1, 0}, {2, 1}}, false, {{0, 0}, {2, 1}}},
-         AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
-         {{'x', mixRB}, {'y', mixBR}}},
+            AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
+            {{'x', mixRB}, {'y', mixBR}}},
         {"ScaledTwiceBlendsFourTexels", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::scaling(2, 2),
-         kWhite, BlendMode::Normal, '.', {"RabG", "cdef", "ghij", "BklW"},
-         {{'a', {191, 64, 0, 255}}, {'b', {64, 191, 0, 255}}, {'c', {191, 0, 64, 255}}, {'d', {159, 64, 64, 255}},
-          {'e', {96, 191, 64, 255}}, {'f', {64, 255, 64, 255}}, {'g', {64, 0, 191, 255}}, {'h', {96, 64, 191, 255}},
-          {'i', {159, 191, 191, 255}}, {'j', {191, 255, 191, 255}}, {'k', {64, 64, 255, 255}},
-          {'l', {191, 191, 255, 255}}}},
+            kWhite, BlendMode::Normal, '.', {"RabG", "cdef", "ghij", "BklW"},
+            {{'a', {191, 64, 0, 255}}, {'b', {64, 191, 0, 255}}, {'c', {191, 0, 64, 255}}, {'d', {159, 64, 64, 255}},
+                {'e', {96, 191, 64, 255}}, {'f', {64, 255, 64, 255}}, {'g', {64, 0, 191, 255}},
+                {'h', {96, 64, 191, 255}}, {'i', {159, 191, 191, 255}}, {'j', {191, 255, 191, 255}},
+                {'k', {64, 64, 255, 255}}, {'l', {191, 191, 255, 255}}}},
         {"RotatedFrameDrawsUpright", {"KBR", "KWG"}, {{{1, 0}, {2, 2}}, true, kWhole2x2},
-         AffineTransform::translation(1, 1), kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
+            AffineTransform::translation(1, 1), kWhite, BlendMode::Normal, '.', {"....", ".RG.", ".BW.", "...."}, {}},
         {"RotatedScaledFrameKeepsNeighboursOut", {"KRK", "KBK"}, {{{1, 0}, {2, 1}}, true, {{0, 0}, {2, 1}}},
-         AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
-         {{'x', mixRB}, {'y', mixBR}}},
+            AffineTransform::scaling(2, 2), kWhite, BlendMode::Normal, '.', {"....", "....", "RxyB", "RxyB"},
+            {{'x', mixRB}, {'y', mixBR}}},
         {"NodeTurnedQuarterCopiesExactly", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2},
-         AffineTransform::rotation(std::numbers::pi_v<float> / 2).then(AffineTransform::translation(3, 1)), kWhite,
-         BlendMode::Normal, '.', {"....", ".GW.", ".RB.", "...."}, {}},
+            AffineTransform::rotation(std::numbers::pi_v<float> / 2).then(AffineTransform::translation(3, 1)), kWhite,
+            BlendMode::Normal, '.', {"....", ".GW.", ".RB.", "...."}, {}},
         {"TintAndOpacity", {"W"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, {255, 128, 0, 128},
-         BlendMode::Normal, 'B', {"....", "....", "....", "t..."}, {{'t', {128, 64, 127, 255}}}},
+            BlendMode::Normal, 'B', {"....", "....", "....", "t..."}, {{'t', {128, 64, 127, 255}}}},
         {"TranslucentTexelOverColour", {"h"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, kWhite,
-         BlendMode::Normal, 'R', {"....", "....", "....", "p..."}, {{'p', {255, 128, 128, 255}}}},
-        {"AdditiveSaturates", {"o"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, kWhite, BlendMode::Additive,
-         'g', {"....", "....", "....", "s..."}, {{'g', {100, 100, 100, 255}}, {'s', {255, 200, 100, 255}}}},
+            BlendMode::Normal, 'R', {"....", "....", "....", "p..."}, {{'p', {255, 128, 128, 255}}}},
+        {"AdditiveSaturates", {"o"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, kWhite, BlendMode::Additive, 'g',
+            {"....", "....", "....", "s..."}, {{'g', {100, 100, 100, 255}}, {'s', {255, 200, 100, 255}}}},
         {"AdditiveIsAlphaWeighted", {"o"}, {{{0, 0}, {1, 1}}, false, {{0, 0}, {1, 1}}}, {}, {255, 255, 255, 128},
-         BlendMode::Additive, 'g', {"....", "....", "....", "s..."},
-         {{'g', {100, 100, 100, 255}}, {'s', {200, 150, 100, 255}}}},
+            BlendMode::Additive, 'g', {"....", "....", "....", "s..."},
+            {{'g', {100, 100, 100, 255}}, {'s', {200, 150, 100, 255}}}},
         {"ClippedAtBottomLeft", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(-1, -1),
-         kWhite, BlendMode::Normal, '.', {"....", "....", "....", "G..."}, {}},
+            kWhite, BlendMode::Normal, '.', {"....", "....", "....", "G..."}, {}},
         {"ClippedAtTopRight", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(3, 3), kWhite,
-         BlendMode::Normal, '.', {"...B", "....", "....", "...."}, {}},
+            BlendMode::Normal, '.', {"...B", "....", "....", "...."}, {}},
         {"EntirelyOffCanvas", {"RG", "BW"}, {kWhole2x2, false, kWhole2x2}, AffineTransform::translation(-5, 9), kWhite,
-         BlendMode::Normal, '.', {"....", "....", "....", "...."}, {}},
+            BlendMode::Normal, '.', {"....", "....", "....", "...."}, {}},
         {"EmptyDestination", {"RG", "BW"}, {kWhole2x2, false, {{0, 0}, {0, 2}}}, {}, kWhite, BlendMode::Normal, '.',
-         {"....", "....", "....", "...."}, {}},
+            {"....", "....", "....", "...."}, {}},
         {"SourceReachingPastTextureDrawsWhatExists", {"RG", "BW"}, {{{1, 1}, {2, 2}}, false, {{0, 0}, {4, 4}}}, {},
-         kWhite, BlendMode::Normal, '.', {"WW..", "WW..", "....", "...."}, {}},
+            kWhite, BlendMode::Normal, '.', {"WW..", "WW..", "....", "...."}, {}},
     };
 }
 
@@ -140,7 +139,7 @@ TEST_P(CanvasDrawTest, DrawsExactPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasDrawTest, ::testing::ValuesIn(drawCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CanvasTest, DesignSpaceStretchesOverPixelsWithYFlipped)
 {
@@ -188,10 +187,9 @@ TEST(CanvasTest, ScaledDrawingFillsEveryCoveredPixel)
     AutoreleasePool pool;
     Canvas canvas(480, 800, {480, 800});
     RefPtr<Texture2D> texture = Texture2D::createWithImage(letterpixels::imageFromRows({"WW", "WW"}));
-    const AffineTransform transform =
-        AffineTransform::scaling(37.5f, 21.25f)
-            .then(AffineTransform::rotation(0.3f))
-            .then(AffineTransform::translation(240, 400));
+    const AffineTransform transform = AffineTransform::scaling(37.5f, 21.25f)
+                                          .then(AffineTransform::rotation(0.3f))
+                                          .then(AffineTransform::translation(240, 400));
     canvas.drawTexture(*texture, {kWhole2x2, false, kWhole2x2}, transform, kWhite, BlendMode::Normal);
     // The quad covers about 4 * 37.5 * 21.25 pixels; opaque white, never partial.
     int covered = 0;
@@ -215,12 +213,12 @@ TEST(CanvasTest, RandomQuadsNeverSampleOutsideTheirFrame)
     for (int i = 0; i < 400; ++i) {
         const bool rotated = i % 2 == 1;
         const TextureQuad quad{{{1, 1}, rotated ? Size{4, 3} : Size{3, 4}}, rotated, {{0, 0}, {3, 4}}};
-        const AffineTransform transform = AffineTransform::scaling(0.2f + 6 * unit(random), 0.2f + 6 * unit(random))
-                                              .then(AffineTransform::rotation(7 * unit(random)))
-                                              .then(AffineTransform::translation(80 * unit(random) - 10,
-                                                                                 120 * unit(random) - 10));
+        const AffineTransform transform
+            = AffineTransform::scaling(0.2f + 6 * unit(random), 0.2f + 6 * unit(random))
+                  .then(AffineTransform::rotation(7 * unit(random)))
+                  .then(AffineTransform::translation(80 * unit(random) - 10, 120 * unit(random) - 10));
         canvas.drawTexture(*atlas, quad, transform, {255, 255, 255, static_cast<std::uint8_t>(255 * unit(random))},
-                           i % 3 == 0 ? BlendMode::Additive : BlendMode::Normal);
+            i % 3 == 0 ? BlendMode::Additive : BlendMode::Normal);
     }
     int touched = 0;
     for (int p = 0; p < canvas.width() * canvas.height(); ++p) {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -25,7 +24,8 @@ namespace {
 // Keeps expected assertion reports out of the test output and counts them.
 class QuietAsserts {
 public:
-    QuietAsserts() : before_(Assert::reportCount())
+    QuietAsserts()
+        : before_(Assert::reportCount())
     {
         Log::setSink([](LogLevel, const std::string&) {});
     }
@@ -110,7 +110,7 @@ TEST(DateTest, Iso8601ReadsAndWritesUtc)
     EXPECT_EQ(Date::formatIso8601(-1e300), "0000-01-01T00:00:00Z");
 
     for (const char* bad : {"2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z", "2024-01-01T24:00:00Z",
-                            "2024-01-01 00:00:00Z", "2024-01-01T00:00:00", "2024-1-01T00:00:00Z", ""}) {
+             "2024-01-01 00:00:00Z", "2024-01-01T00:00:00", "2024-1-01T00:00:00Z", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Date::parseIso8601(bad), std::nullopt);
     }

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/scene/Director.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
 

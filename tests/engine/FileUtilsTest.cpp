@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/data/FileUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -10,7 +11,6 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
-#include "engine/data/FileUtils.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,7 +20,8 @@ namespace {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    ScopedEnvironment(const char* name, const char* value)
+        : name_(name)
     {
         if (const char* old = std::getenv(name))
             previous_ = old;

@@ -1,9 +1,8 @@
 // The director draws a frame only when its picture changes, redraws only the
 // pixels that change, and tells the loop how long nothing will.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "engine/actions/MoveBy.h"
@@ -83,7 +82,7 @@ TEST_F(FrameRestTest, TheLoopMayWaitUntilTheNextTimerButNotWhileAnActionRuns)
 {
     Director& director = Director::instance();
     struct Tick : Ref {
-        void tick(float) {}
+        void tick(float) { }
     };
     RefPtr<Tick> target(autoreleased(new Tick()));
     director.getScheduler().schedule(target.get(), scheduleSelector(&Tick::tick), 1.0f, false);

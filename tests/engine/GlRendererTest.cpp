@@ -1,8 +1,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -58,48 +57,48 @@ std::vector<RenderCase> renderCases()
     const Viewport letterbox{{{20, 40}, {200, 333}}, {40, 90, 160, 255}};
     return {
         {"PixelAlignedCopy", 240, 400, whole,
-         [](Renderer& r, const Scene& s) {
-             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{10, 20}, {32, 24}}}, {}, {255, 255, 255, 255},
-                           BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{10, 20}, {32, 24}}}, {}, {255, 255, 255, 255},
+                    BlendMode::Normal);
+            }},
         {"ScaledUpAndTranslucent", 240, 400, whole,
-         [](Renderer& r, const Scene& s) {
-             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {64, 48}}},
-                           AffineTransform::scaling(1.7f, 3.1f).then(AffineTransform::translation(3.3f, 7.9f)),
-                           {255, 255, 255, 200}, BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {64, 48}}},
+                    AffineTransform::scaling(1.7f, 3.1f).then(AffineTransform::translation(3.3f, 7.9f)),
+                    {255, 255, 255, 200}, BlendMode::Normal);
+            }},
         {"TurnedAndTinted", 240, 400, whole,
-         [](Renderer& r, const Scene& s) {
-             r.drawTexture(*s.big, {{{8, 4}, {40, 30}}, false, {{-20, -15}, {40, 30}}},
-                           AffineTransform::rotation(std::numbers::pi_v<float> / 7)
-                               .then(AffineTransform::scaling(1.5f, 1.5f))
-                               .then(AffineTransform::translation(60, 100)),
-                           {250, 120, 30, 180}, BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.drawTexture(*s.big, {{{8, 4}, {40, 30}}, false, {{-20, -15}, {40, 30}}},
+                    AffineTransform::rotation(std::numbers::pi_v<float> / 7)
+                        .then(AffineTransform::scaling(1.5f, 1.5f))
+                        .then(AffineTransform::translation(60, 100)),
+                    {250, 120, 30, 180}, BlendMode::Normal);
+            }},
         {"RotatedAtlasFrameStaysInsideItsTexels", 240, 400, whole,
-         [](Renderer& r, const Scene& s) {
-             r.drawTexture(*s.atlas, {{{3, 5}, {20, 12}}, true, {{0, 0}, {20, 12}}},
-                           AffineTransform::scaling(4.3f, 5.2f).then(AffineTransform::translation(8, 30)),
-                           {255, 255, 255, 255}, BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.drawTexture(*s.atlas, {{{3, 5}, {20, 12}}, true, {{0, 0}, {20, 12}}},
+                    AffineTransform::scaling(4.3f, 5.2f).then(AffineTransform::translation(8, 30)),
+                    {255, 255, 255, 255}, BlendMode::Normal);
+            }},
         {"AdditiveOverFillsAndBatchesInOrder", 240, 400, whole,
-         [](Renderer& r, const Scene& s) {
-             r.fillRect({{5, 5}, {100, 150}}, {}, {20, 60, 200, 255}, BlendMode::Normal);
-             for (int i = 0; i < 40; ++i) {
-                 const auto& texture = i % 3 == 0 ? *s.atlas : *s.big;
-                 r.drawTexture(texture, {{{0, 0}, {16, 16}}, false, {{-8, -8}, {16, 16}}},
-                               AffineTransform::rotation(0.3f * i)
-                                   .then(AffineTransform::translation(15.0f + (i % 8) * 12.5f, 20.0f + (i / 8) * 30.0f)),
-                               {255, static_cast<std::uint8_t>(100 + i * 3), 80, static_cast<std::uint8_t>(60 + i * 4)},
-                               i % 2 == 0 ? BlendMode::Additive : BlendMode::Normal);
-             }
-             r.fillRect({{30, 60}, {40, 70}}, {}, {255, 255, 255, 90}, BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.fillRect({{5, 5}, {100, 150}}, {}, {20, 60, 200, 255}, BlendMode::Normal);
+                for (int i = 0; i < 40; ++i) {
+                    const auto& texture = i % 3 == 0 ? *s.atlas : *s.big;
+                    r.drawTexture(texture, {{{0, 0}, {16, 16}}, false, {{-8, -8}, {16, 16}}},
+                        AffineTransform::rotation(0.3f * i).then(
+                            AffineTransform::translation(15.0f + (i % 8) * 12.5f, 20.0f + (i / 8) * 30.0f)),
+                        {255, static_cast<std::uint8_t>(100 + i * 3), 80, static_cast<std::uint8_t>(60 + i * 4)},
+                        i % 2 == 0 ? BlendMode::Additive : BlendMode::Normal);
+                }
+                r.fillRect({{30, 60}, {40, 70}}, {}, {255, 255, 255, 90}, BlendMode::Normal);
+            }},
         {"LetterboxBarsAndViewport", 240, 400, letterbox,
-         [](Renderer& r, const Scene& s) {
-             r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {120, 200}}}, {}, {255, 255, 255, 255},
-                           BlendMode::Normal);
-         }},
+            [](Renderer& r, const Scene& s) {
+                r.drawTexture(*s.big, {{{0, 0}, {64, 48}}, false, {{0, 0}, {120, 200}}}, {}, {255, 255, 255, 255},
+                    BlendMode::Normal);
+            }},
     };
 }
 
@@ -116,7 +115,7 @@ protected:
     Image frame(Renderer& renderer, const RenderCase& c, const Scene& scene)
     {
         renderer.beginFrame(c.width, c.height, kDesign, c.viewport, {0, 0, 0, 255},
-                            {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}});
+            {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}});
         c.draw(renderer, scene);
         renderer.endFrame();
         return renderer.snapshot();
@@ -138,11 +137,14 @@ TEST_P(GlRendererTest, DrawsWhatTheCanvasDraws)
     EXPECT_LE(difference.mean, kMostDifference) << difference.describe();
     EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
     // Something was drawn at all.
-    EXPECT_GT(compareFrames(drawn, frame(canvas, {c.name, c.width, c.height, c.viewport, [](Renderer&, const Scene&) {}}, scene)).mean, 1.0);
+    EXPECT_GT(compareFrames(
+                  drawn, frame(canvas, {c.name, c.width, c.height, c.viewport, [](Renderer&, const Scene&) {}}, scene))
+                  .mean,
+        1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlRendererTest, ::testing::ValuesIn(renderCases()),
-                         [](const auto& param) { return std::string(param.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(GlRendererLifetimeTest, TexturesAndRenderersMayEndInEitherOrder)
 {
@@ -152,8 +154,8 @@ TEST(GlRendererLifetimeTest, TexturesAndRenderersMayEndInEitherOrder)
         GTEST_SKIP() << "no GL here: " << gl.problem();
     const auto drawOnce = [](Renderer& renderer, const Texture2D& texture) {
         renderer.beginFrame(32, 32, {32, 32}, {{{0, 0}, {32, 32}}}, {0, 0, 0, 255}, {{0, 0}, {32, 32}});
-        renderer.drawTexture(texture, {{{0, 0}, {8, 8}}, false, {{0, 0}, {32, 32}}}, {}, {255, 255, 255, 255},
-                             BlendMode::Normal);
+        renderer.drawTexture(
+            texture, {{{0, 0}, {8, 8}}, false, {{0, 0}, {32, 32}}}, {}, {255, 255, 255, 255}, BlendMode::Normal);
         renderer.endFrame();
         return renderer.snapshot();
     };
@@ -186,8 +188,8 @@ TEST(GlRendererLimitTest, ATextureLargerThanTheContextTakesIsLoggedOnceAndNotDra
     const RefPtr<Texture2D> wide = pattern(32769, 1);
     for (int frame = 0; frame < 2; ++frame) {
         gl.renderer()->beginFrame(8, 8, {8, 8}, {{{0, 0}, {8, 8}}}, {0, 0, 0, 255}, {{0, 0}, {8, 8}});
-        gl.renderer()->drawTexture(*wide, {{{0, 0}, {32769, 1}}, false, {{0, 0}, {8, 8}}}, {}, {255, 255, 255, 255},
-                                   BlendMode::Normal);
+        gl.renderer()->drawTexture(
+            *wide, {{{0, 0}, {32769, 1}}, false, {{0, 0}, {8, 8}}}, {}, {255, 255, 255, 255}, BlendMode::Normal);
         gl.renderer()->fillRect({{0, 0}, {4, 4}}, {}, {255, 0, 0, 255}, BlendMode::Normal);
         gl.renderer()->endFrame();
     }

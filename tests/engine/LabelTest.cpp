@@ -1,9 +1,8 @@
 #include "engine/render/Label.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +80,7 @@ struct AlignmentCase {
     VerticalTextAlignment vertical;
 };
 
-class LabelAlignmentTest : public LabelTest, public ::testing::WithParamInterface<AlignmentCase> {};
+class LabelAlignmentTest : public LabelTest, public ::testing::WithParamInterface<AlignmentCase> { };
 
 // The game's note labels: "Arial" 19 in a 54x54 box. The box sits centred at
 // (240, 400), so it covers pixels 213..266 across and 373..426 down.
@@ -129,15 +128,15 @@ TEST_P(LabelAlignmentTest, InkLandsWhereTheAlignmentSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllNine, LabelAlignmentTest,
-                         ::testing::Values(AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Top},
-                                           AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Top},
-                                           AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Top},
-                                           AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Center},
-                                           AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Center},
-                                           AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Center},
-                                           AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Bottom},
-                                           AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Bottom},
-                                           AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Bottom}));
+    ::testing::Values(AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Top},
+        AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Top},
+        AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Top},
+        AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Center},
+        AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Center},
+        AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Center},
+        AlignmentCase{TextAlignment::Left, VerticalTextAlignment::Bottom},
+        AlignmentCase{TextAlignment::Center, VerticalTextAlignment::Bottom},
+        AlignmentCase{TextAlignment::Right, VerticalTextAlignment::Bottom}));
 
 TEST_F(LabelTest, WithoutDimensionsTheContentSizeIsTheTextsOwn)
 {
@@ -197,8 +196,8 @@ TEST_F(LabelTest, LinesTooTallForTheirBoxComeCloserInsteadOfBeingCut)
 {
     // Three lines of notes in the board's 54 x 54 note box, centred at (240, 400):
     // pixels 373..426 down.
-    Label* notes = Label::create("123\n456\n789", "Arial", 19, Size{54, 54}, TextAlignment::Center,
-                                 VerticalTextAlignment::Center);
+    Label* notes = Label::create(
+        "123\n456\n789", "Arial", 19, Size{54, 54}, TextAlignment::Center, VerticalTextAlignment::Center);
     notes->setPosition(240, 400);
     const Ink ink = inkOf(draw(notes));
     EXPECT_GT(ink.minY, 373) << "the first line keeps its top";
@@ -208,8 +207,9 @@ TEST_F(LabelTest, LinesTooTallForTheirBoxComeCloserInsteadOfBeingCut)
 
 TEST_F(LabelTest, WordsWiderThanTheBoxBreakBetweenCharacters)
 {
-    for (const std::string word : {"abcdefghijklmnopqrstuvwxyz", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
-                                                                 "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
+    for (const std::string word : {"abcdefghijklmnopqrstuvwxyz",
+             "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+             "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
         SCOPED_TRACE(word);
         Label* label = Label::create(word, "Arial", 19, Size{54, 0}, TextAlignment::Center);
         label->setPosition(240, 400);
@@ -245,8 +245,8 @@ TEST_F(LabelTest, ColourAndOpacityTintTheInk)
 
 TEST_F(LabelTest, AnUnknownFontLogsOnceAndDrawsNothing)
 {
-    Label* boxed = Label::create("5", "NoSuchFont.ttf", 19, Size{54, 54}, TextAlignment::Center,
-                                 VerticalTextAlignment::Center);
+    Label* boxed
+        = Label::create("5", "NoSuchFont.ttf", 19, Size{54, 54}, TextAlignment::Center, VerticalTextAlignment::Center);
     Label* plain = Label::create("5", "NoSuchFont.ttf", 30);
     plain->setString("55");
     boxed->setPosition(240, 400);
@@ -276,29 +276,29 @@ TEST_F(LabelTest, ScreenshotOfSeveralLabels)
     labels.push_back(title);
 
     const TextAlignment across[] = {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
-    const VerticalTextAlignment down[] = {VerticalTextAlignment::Top, VerticalTextAlignment::Center,
-                                          VerticalTextAlignment::Bottom};
+    const VerticalTextAlignment down[]
+        = {VerticalTextAlignment::Top, VerticalTextAlignment::Center, VerticalTextAlignment::Bottom};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            Label* note = Label::create(std::to_string(row * 3 + column + 1), "Arial", 19, Size{54, 54},
-                                        across[column], down[row]);
+            Label* note = Label::create(
+                std::to_string(row * 3 + column + 1), "Arial", 19, Size{54, 54}, across[column], down[row]);
             note->setPosition(159 + column * 81, 560 - row * 81);
             labels.push_back(note);
             // Each cell's box, for the eye.
             canvas.fillRect(Rect{{132.0f + column * 81, 533.0f - row * 81}, {54, 54}}, AffineTransform{},
-                            Color4B{255, 255, 255, 40}, BlendMode::Normal);
+                Color4B{255, 255, 255, 40}, BlendMode::Normal);
         }
     }
 
     Label* paragraph = Label::create("Words wrap; a word too wide, Supercalifragilisticexpialidocious, breaks.",
-                                     "Arial", 22, Size{300, 150}, TextAlignment::Center, VerticalTextAlignment::Center);
+        "Arial", 22, Size{300, 150}, TextAlignment::Center, VerticalTextAlignment::Center);
     paragraph->setPosition(240, 230);
     paragraph->setColor(Color3B{255, 210, 80});
     canvas.fillRect(Rect{{90, 155}, {300, 150}}, AffineTransform{}, Color4B{255, 255, 255, 30}, BlendMode::Normal);
     labels.push_back(paragraph);
 
-    Label* faded = Label::create("Half opacity, in blue\nsecond line, right aligned", "Arial", 18, Size{},
-                                 TextAlignment::Right);
+    Label* faded
+        = Label::create("Half opacity, in blue\nsecond line, right aligned", "Arial", 18, Size{}, TextAlignment::Right);
     faded->setPosition(240, 90);
     faded->setColor(Color3B{120, 170, 255});
     faded->setOpacity(128);

@@ -15,14 +15,22 @@ namespace letterpixels {
 inline engine::Color4B colourOf(char letter)
 {
     switch (letter) {
-    case 'R': return {255, 0, 0, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {0, 0, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    case 'h': return {255, 255, 255, 128};
-    case 'o': return {200, 100, 0, 255};
-    default: return {0, 0, 0, 0};
+    case 'R':
+        return {255, 0, 0, 255};
+    case 'G':
+        return {0, 255, 0, 255};
+    case 'B':
+        return {0, 0, 255, 255};
+    case 'W':
+        return {255, 255, 255, 255};
+    case 'K':
+        return {0, 0, 0, 255};
+    case 'h':
+        return {255, 255, 255, 128};
+    case 'o':
+        return {200, 100, 0, 255};
+    default:
+        return {0, 0, 0, 0};
     }
 }
 

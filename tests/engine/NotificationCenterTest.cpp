@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/base/NotificationCenter.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/String.h"
 
@@ -33,7 +33,10 @@ public:
     std::function<void()> reaction;
 
 private:
-    explicit Listener(std::string name) : name_(std::move(name)) {}
+    explicit Listener(std::string name)
+        : name_(std::move(name))
+    {
+    }
 
     std::string name_;
 };

@@ -1,19 +1,18 @@
 #include "engine/render/ParticleSystem.h"
 
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
@@ -160,9 +159,9 @@ protected:
     ParticleSystemTest()
     {
         static std::atomic<int> counter{0};
-        folder_ = fs::temp_directory_path() /
-                  ("particle-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                   "-" + std::to_string(counter++));
+        folder_ = fs::temp_directory_path()
+            / ("particle-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-"
+                + std::to_string(counter++));
         fs::create_directories(folder_);
         writeSpark();
         Log::setSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
@@ -180,7 +179,8 @@ protected:
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 const float distance = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
-                spark.rgba[(y * 16 + x) * 4 + 3] = static_cast<std::uint8_t>(255 * std::clamp(1 - distance, 0.0f, 1.0f));
+                spark.rgba[(y * 16 + x) * 4 + 3]
+                    = static_cast<std::uint8_t>(255 * std::clamp(1 - distance, 0.0f, 1.0f));
             }
         }
         ASSERT_TRUE(Platform::current().savePng(spark, path("spark.png")));
@@ -272,15 +272,15 @@ struct EmbeddedCase {
     int windowBits; // 0: the PNG as it is
 };
 
-class ParticleEmbeddedTextureTest : public ParticleSystemTest, public ::testing::WithParamInterface<EmbeddedCase> {};
+class ParticleEmbeddedTextureTest : public ParticleSystemTest, public ::testing::WithParamInterface<EmbeddedCase> { };
 
 TEST_P(ParticleEmbeddedTextureTest, DecodesTheEmbeddedPicture)
 {
     const Bytes png = sparkPng();
     const Bytes stored = GetParam().windowBits == 0 ? png : deflated(png, GetParam().windowBits);
     // Designers keep the original file name too; that file is not shipped.
-    const Entries entries = with(with(fountain(), "textureFileName", text("gone.png")), "textureImageData",
-                                 text(base64(stored)));
+    const Entries entries
+        = with(with(fountain(), "textureFileName", text("gone.png")), "textureImageData", text(base64(stored)));
     ParticleSystem* system = ParticleSystem::create(write("embedded.plist", plist(entries)));
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTexture()->getPixelsWide(), 16);
@@ -292,14 +292,13 @@ TEST_P(ParticleEmbeddedTextureTest, DecodesTheEmbeddedPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ParticleEmbeddedTextureTest,
-                         ::testing::Values(EmbeddedCase{"gzip", 15 + 16}, EmbeddedCase{"zlib", 15},
-                                           EmbeddedCase{"raw", 0}),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+    ::testing::Values(EmbeddedCase{"gzip", 15 + 16}, EmbeddedCase{"zlib", 15}, EmbeddedCase{"raw", 0}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ParticleSystemTest, LeavesItsParentOnceFinished)
 {
     const Entries entries = with(with(with(fountain(), "duration", real(0.5)), "particleLifespan", real(0.3)),
-                                 "particleLifespanVariance", real(0));
+        "particleLifespanVariance", real(0));
     RefPtr<ParticleSystem> system(ParticleSystem::create(write("burst.plist", plist(entries))));
     ASSERT_TRUE(system);
     system->setAutoRemoveOnFinish(true);
@@ -348,7 +347,7 @@ struct BlendCase {
     bool additive;
 };
 
-class ParticleBlendTest : public ParticleSystemTest, public ::testing::WithParamInterface<BlendCase> {};
+class ParticleBlendTest : public ParticleSystemTest, public ::testing::WithParamInterface<BlendCase> { };
 
 TEST_P(ParticleBlendTest, AdditiveWhenTheDestinationFactorIsOne)
 {
@@ -365,16 +364,15 @@ TEST_P(ParticleBlendTest, AdditiveWhenTheDestinationFactorIsOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(GlFactors, ParticleBlendTest,
-                         ::testing::Values(BlendCase{1, 771, false}, BlendCase{770, 771, false},
-                                           BlendCase{770, 1, true}, BlendCase{1, 1, true},
-                                           BlendCase{std::nullopt, std::nullopt, false}));
+    ::testing::Values(BlendCase{1, 771, false}, BlendCase{770, 771, false}, BlendCase{770, 1, true},
+        BlendCase{1, 1, true}, BlendCase{std::nullopt, std::nullopt, false}));
 
 struct BrokenCase {
     const char* name;
     std::optional<std::string> content; // nullopt: no file at all
 };
 
-class ParticleBrokenFileTest : public ParticleSystemTest, public ::testing::WithParamInterface<BrokenCase> {};
+class ParticleBrokenFileTest : public ParticleSystemTest, public ::testing::WithParamInterface<BrokenCase> { };
 
 TEST_P(ParticleBrokenFileTest, GivesNullWithOneLogLine)
 {
@@ -385,10 +383,8 @@ TEST_P(ParticleBrokenFileTest, GivesNullWithOneLogLine)
 
 const Bytes kCorruptGzip = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3, 0xde, 0xad, 0xbe, 0xef, 0x01, 0x02};
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ParticleBrokenFileTest,
-    ::testing::Values(
-        BrokenCase{"Missing", std::nullopt}, BrokenCase{"NotXml", "sparks, lots of them"},
+INSTANTIATE_TEST_SUITE_P(Files, ParticleBrokenFileTest,
+    ::testing::Values(BrokenCase{"Missing", std::nullopt}, BrokenCase{"NotXml", "sparks, lots of them"},
         BrokenCase{"ArrayRoot", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>"},
         BrokenCase{"NoMaxParticles", plist(without(fountain(), "maxParticles"))},
         BrokenCase{"ZeroMaxParticles", plist(with(fountain(), "maxParticles", integer(0)))},
@@ -397,12 +393,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NanLifespan", plist(with(fountain(), "particleLifespan", text("nan")))},
         BrokenCase{"NoTexture", plist(without(fountain(), "textureFileName"))},
         BrokenCase{"TextureFileMissing", plist(with(fountain(), "textureFileName", text("absent.png")))},
-        BrokenCase{"BadBase64", plist(with(without(fountain(), "textureFileName"), "textureImageData",
-                                           text("#not base64#")))},
-        BrokenCase{"CorruptGzip", plist(with(without(fountain(), "textureFileName"), "textureImageData",
-                                             text(base64(kCorruptGzip))))},
-        BrokenCase{"EmbeddedNotAPicture", plist(with(without(fountain(), "textureFileName"), "textureImageData",
-                                                     text(base64(Bytes{'h', 'e', 'l', 'l', 'o'}))))}),
+        BrokenCase{
+            "BadBase64", plist(with(without(fountain(), "textureFileName"), "textureImageData", text("#not base64#")))},
+        BrokenCase{"CorruptGzip",
+            plist(with(without(fountain(), "textureFileName"), "textureImageData", text(base64(kCorruptGzip))))},
+        BrokenCase{"EmbeddedNotAPicture",
+            plist(with(without(fountain(), "textureFileName"), "textureImageData",
+                text(base64(Bytes{'h', 'e', 'l', 'l', 'o'}))))}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ParticleTextureDataTest, Base64AndInflateRoundTrip)

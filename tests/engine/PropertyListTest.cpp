@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/data/PropertyList.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -20,7 +21,6 @@
 #include "engine/data/Dictionary.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/Integer.h"
-#include "engine/data/PropertyList.h"
 #include "engine/data/Real.h"
 #include "engine/data/String.h"
 
@@ -201,29 +201,29 @@ TEST_F(PropertyListTest, WritesLikeApplesTools)
     root->set("list", list);
 
     EXPECT_EQ(PropertyList::serialize(*root),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-              "<plist version=\"1.0\">\n"
-              "<dict>\n"
-              "\t<key>name</key>\n"
-              "\t<string>a&lt;b</string>\n"
-              "\t<key>level</key>\n"
-              "\t<integer>3</integer>\n"
-              "\t<key>ratio</key>\n"
-              "\t<real>0.5</real>\n"
-              "\t<key>sound</key>\n"
-              "\t<false/>\n"
-              "\t<key>list</key>\n"
-              "\t<array>\n"
-              "\t\t<date>1970-01-01T00:00:00Z</date>\n"
-              "\t\t<data>\n"
-              "\t\taGk=\n"
-              "\t\t</data>\n"
-              "\t\t<dict/>\n"
-              "\t</array>\n"
-              "</dict>\n"
-              "</plist>\n");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n"
+        "<dict>\n"
+        "\t<key>name</key>\n"
+        "\t<string>a&lt;b</string>\n"
+        "\t<key>level</key>\n"
+        "\t<integer>3</integer>\n"
+        "\t<key>ratio</key>\n"
+        "\t<real>0.5</real>\n"
+        "\t<key>sound</key>\n"
+        "\t<false/>\n"
+        "\t<key>list</key>\n"
+        "\t<array>\n"
+        "\t\t<date>1970-01-01T00:00:00Z</date>\n"
+        "\t\t<data>\n"
+        "\t\taGk=\n"
+        "\t\t</data>\n"
+        "\t\t<dict/>\n"
+        "\t</array>\n"
+        "</dict>\n"
+        "</plist>\n");
     const std::string scalar = PropertyList::serialize(*String::create("only"));
     EXPECT_EQ(scalar.substr(scalar.find("<plist")), "<plist version=\"1.0\">\n<string>only</string>\n</plist>\n");
 }
@@ -302,7 +302,7 @@ TEST_F(PropertyListTest, ReadsAFileWrittenByAppleTools)
     EXPECT_EQ(static_cast<Date*>(metadata->objectForKey("created"))->getValue(), 1341100799.0);
     ASSERT_NE(metadata->dataForKey("checksum"), nullptr);
     EXPECT_EQ(metadata->dataForKey("checksum")->getValue(),
-              (std::vector<std::uint8_t>{0, 1, 2, 0xFD, 0xFE, 0xFF, 'H', 'e', 'l', 'l', 'o'}));
+        (std::vector<std::uint8_t>{0, 1, 2, 0xFD, 0xFE, 0xFF, 'H', 'e', 'l', 'l', 'o'}));
     EXPECT_EQ(metadata->intForKey("hex", 0), 31);
     EXPECT_TRUE(std::isinf(metadata->floatForKey("scale", 0)));
     EXPECT_EQ(metadata->textForKey("cdata"), "<raw> & text");
@@ -328,15 +328,18 @@ TEST_F(PropertyListTest, BadFilesGiveNullAndOneErrorLine)
         {"empty plist", "<plist version=\"1.0\">\n</plist>"},
         {"wrong root type", "<plist version=\"1.0\"><array><string>a</string></array></plist>"},
         {"bad scalar root", "<plist version=\"1.0\"><integer>twelve</integer></plist>"},
-        {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY x SYSTEM \"" + entityTarget
-                                + "\">\n]>\n<plist><dict><key>a</key><string>&x;</string></dict></plist>"},
-        {"parameter entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY % p SYSTEM \"" + entityTarget
-                                 + "\">\n%p;\n]>\n<plist><dict/></plist>"},
-        {"entity expansion", "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;\">]>"
-                             "<plist><dict><key>k</key><string>&b;&b;&b;&b;</string></dict></plist>"},
+        {"external entity",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY x SYSTEM \"" + entityTarget
+                + "\">\n]>\n<plist><dict><key>a</key><string>&x;</string></dict></plist>"},
+        {"parameter entity",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY % p SYSTEM \"" + entityTarget
+                + "\">\n%p;\n]>\n<plist><dict/></plist>"},
+        {"entity expansion",
+            "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;\">]>"
+            "<plist><dict><key>k</key><string>&b;&b;&b;&b;</string></dict></plist>"},
         {"undeclared entity",
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
-         "<plist><dict><key>k</key><string>&nowhere;</string></dict></plist>"},
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+            "<plist><dict><key>k</key><string>&nowhere;</string></dict></plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,7 +391,8 @@ TEST_F(PropertyListTest, BadEntriesInAGoodDocumentAreSkippedWithOneWarning)
 	<string>kept too</string>
 </dict>
 </plist>)";
-    Ref* root = PropertyList::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "inline");
+    Ref* root
+        = PropertyList::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "inline");
     auto* dictionary = dynamic_cast<Dictionary*>(root);
     ASSERT_NE(dictionary, nullptr);
     EXPECT_EQ(dictionary->keys(), (std::vector<std::string>{"good", "list", "last"}));
@@ -439,7 +443,7 @@ TEST_F(PropertyListTest, TextXmlCannotHoldIsReplaced)
     Array* readBack = PropertyList::arrayFromFile(path("odd.plist"));
     ASSERT_NE(readBack, nullptr);
     EXPECT_EQ(static_cast<String*>(readBack->objectAt(0))->getText(),
-              "bell\xEF\xBF\xBD broken\xEF\xBF\xBD overlong\xEF\xBF\xBD\xEF\xBF\xBD ok\xC3\xA9");
+        "bell\xEF\xBF\xBD broken\xEF\xBF\xBD overlong\xEF\xBF\xBD\xEF\xBF\xBD ok\xC3\xA9");
 }
 
 TEST_F(PropertyListTest, UnsupportedValuesAreLeftOutAndReported)
@@ -457,7 +461,8 @@ TEST_F(PropertyListTest, UnsupportedValuesAreLeftOutAndReported)
     const std::string text = PropertyList::serialize(*root);
     EXPECT_EQ(Assert::reportCount() - reportsBefore, 2u);
     EXPECT_EQ(text.find("stranger"), std::string::npos);
-    Ref* readBack = PropertyList::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "x");
+    Ref* readBack
+        = PropertyList::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "x");
     auto* dictionary = dynamic_cast<Dictionary*>(readBack);
     ASSERT_NE(dictionary, nullptr);
     EXPECT_EQ(dictionary->keys(), (std::vector<std::string>{"before", "loop", "after"}));

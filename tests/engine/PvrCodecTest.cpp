@@ -1,10 +1,9 @@
 #include "engine/render/PvrCodec.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,10 +29,7 @@ Image sampleImage()
     return image;
 }
 
-std::uint32_t pack(unsigned r, unsigned g, unsigned b, unsigned a)
-{
-    return r | g << 8 | b << 16 | a << 24;
-}
+std::uint32_t pack(unsigned r, unsigned g, unsigned b, unsigned a) { return r | g << 8 | b << 16 | a << 24; }
 
 void putLe32(Bytes& bytes, std::size_t at, std::uint32_t value)
 {
@@ -64,11 +60,11 @@ Bytes straightPvr2()
 {
     Bytes bytes(56, 0);
     putLe32(bytes, 0, 52);
-    putLe32(bytes, 4, 1);           // height
-    putLe32(bytes, 8, 1);           // width
-    putLe32(bytes, 16, 0x12);       // RGBA8888
-    putLe32(bytes, 20, 4);          // data length
-    putLe32(bytes, 24, 32);         // bits per pixel
+    putLe32(bytes, 4, 1); // height
+    putLe32(bytes, 8, 1); // width
+    putLe32(bytes, 16, 0x12); // RGBA8888
+    putLe32(bytes, 20, 4); // data length
+    putLe32(bytes, 24, 32); // bits per pixel
     putLe32(bytes, 44, 0x21525650); // "PVR!"
     putLe32(bytes, 48, 1);
     putLe32(bytes, 52, pack(200, 100, 50, 128));
@@ -98,8 +94,8 @@ protected:
             fs::create_directories(folder_);
         }
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -115,7 +111,7 @@ TEST_F(PvrCodecTest, CczRoundTripThroughTextureKeepsPremultipliedPixels)
     ASSERT_EQ(expected.pixels[1], pack(5, 100, 15, 128));
 
     for (const auto& [name, bytes] : {std::pair{"sample.pvr.ccz", PvrCodec::encodeCcz(image)},
-                                      std::pair{"sample.pvr", PvrCodec::encodePvr(image)}}) {
+             std::pair{"sample.pvr", PvrCodec::encodePvr(image)}}) {
         RefPtr<Texture2D> texture = Texture2D::createWithFile(writeFile(name, bytes).string());
         ASSERT_TRUE(texture) << name;
         EXPECT_EQ(texture->getPixelsWide(), 3);
@@ -146,7 +142,8 @@ TEST_F(PvrCodecTest, AlphaWithoutFlagFollowsTheProcessWideSetting)
 
     Texture2D::setPvrImagesHavePremultipliedAlpha(true);
     EXPECT_TRUE(Texture2D::pvrImagesHavePremultipliedAlpha());
-    RefPtr<Texture2D> texture = Texture2D::createWithFile(writeFile("game.pvr.ccz", PvrCodec::wrapCcz(straightPvr2())).string());
+    RefPtr<Texture2D> texture
+        = Texture2D::createWithFile(writeFile("game.pvr.ccz", PvrCodec::wrapCcz(straightPvr2())).string());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->pixels()[0], takenAsIs);
     EXPECT_TRUE(logLines_.empty());
@@ -157,15 +154,9 @@ struct DamagedCase {
     std::function<Bytes()> make;
 };
 
-Bytes goodPvr()
-{
-    return PvrCodec::encodePvr(sampleImage());
-}
+Bytes goodPvr() { return PvrCodec::encodePvr(sampleImage()); }
 
-Bytes goodCcz()
-{
-    return PvrCodec::encodeCcz(sampleImage());
-}
+Bytes goodCcz() { return PvrCodec::encodeCcz(sampleImage()); }
 
 Bytes withLe32(Bytes bytes, std::size_t at, std::uint32_t value)
 {
@@ -177,19 +168,80 @@ std::vector<DamagedCase> damagedCases()
 {
     return {
         {"Empty", [] { return Bytes{}; }},
-        {"BadMagic", [] { Bytes b = goodCcz(); b[3] = '?'; return b; }},
+        {"BadMagic",
+            [] {
+                Bytes b = goodCcz();
+                b[3] = '?';
+                return b;
+            }},
         {"PlainGarbage", [] { return Bytes(100, 0x5A); }},
-        {"CczHeaderOnly", [] { Bytes b = goodCcz(); b.resize(16); return b; }},
-        {"CczShorterThanHeader", [] { Bytes b = goodCcz(); b.resize(10); return b; }},
-        {"CczLengthTooLong", [] { Bytes b = goodCcz(); putBe32(b, 12, static_cast<std::uint32_t>(goodPvr().size() + 1)); return b; }},
-        {"CczLengthTooShort", [] { Bytes b = goodCcz(); putBe32(b, 12, static_cast<std::uint32_t>(goodPvr().size() - 1)); return b; }},
-        {"CczLengthAbsurd", [] { Bytes b = goodCcz(); putBe32(b, 12, 0xFFFFFFFF); return b; }},
-        {"CczTruncatedZlib", [] { Bytes b = goodCcz(); b.resize(16 + (b.size() - 16) / 2); return b; }},
-        {"CczCorruptZlib", [] { Bytes b = goodCcz(); for (std::size_t i = 18; i < b.size(); ++i) b[i] ^= 0xA5; return b; }},
-        {"CczOtherCompression", [] { Bytes b = goodCcz(); b[5] = 1; return b; }},
-        {"CczEncrypted", [] { Bytes b = goodCcz(); b[3] = 'p'; return b; }},
-        {"PvrTruncatedHeader", [] { Bytes b = goodPvr(); b.resize(40); return b; }},
-        {"PvrTruncatedPixels", [] { Bytes b = goodPvr(); b.pop_back(); return b; }},
+        {"CczHeaderOnly",
+            [] {
+                Bytes b = goodCcz();
+                b.resize(16);
+                return b;
+            }},
+        {"CczShorterThanHeader",
+            [] {
+                Bytes b = goodCcz();
+                b.resize(10);
+                return b;
+            }},
+        {"CczLengthTooLong",
+            [] {
+                Bytes b = goodCcz();
+                putBe32(b, 12, static_cast<std::uint32_t>(goodPvr().size() + 1));
+                return b;
+            }},
+        {"CczLengthTooShort",
+            [] {
+                Bytes b = goodCcz();
+                putBe32(b, 12, static_cast<std::uint32_t>(goodPvr().size() - 1));
+                return b;
+            }},
+        {"CczLengthAbsurd",
+            [] {
+                Bytes b = goodCcz();
+                putBe32(b, 12, 0xFFFFFFFF);
+                return b;
+            }},
+        {"CczTruncatedZlib",
+            [] {
+                Bytes b = goodCcz();
+                b.resize(16 + (b.size() - 16) / 2);
+                return b;
+            }},
+        {"CczCorruptZlib",
+            [] {
+                Bytes b = goodCcz();
+                for (std::size_t i = 18; i < b.size(); ++i)
+                    b[i] ^= 0xA5;
+                return b;
+            }},
+        {"CczOtherCompression",
+            [] {
+                Bytes b = goodCcz();
+                b[5] = 1;
+                return b;
+            }},
+        {"CczEncrypted",
+            [] {
+                Bytes b = goodCcz();
+                b[3] = 'p';
+                return b;
+            }},
+        {"PvrTruncatedHeader",
+            [] {
+                Bytes b = goodPvr();
+                b.resize(40);
+                return b;
+            }},
+        {"PvrTruncatedPixels",
+            [] {
+                Bytes b = goodPvr();
+                b.pop_back();
+                return b;
+            }},
         {"PvrHugeDimensions", [] { return withLe32(withLe32(goodPvr(), 24, 100000), 28, 100000); }},
         {"PvrLargeDimensionsFewBytes", [] { return withLe32(withLe32(goodPvr(), 24, 16384), 28, 16384); }},
         {"PvrHugeDimensionsInCcz", [] { return PvrCodec::wrapCcz(withLe32(goodPvr(), 28, 0x7FFFFFFF)); }},
@@ -205,7 +257,7 @@ std::vector<DamagedCase> damagedCases()
     };
 }
 
-class PvrCodecDamagedTest : public PvrCodecTest, public ::testing::WithParamInterface<DamagedCase> {};
+class PvrCodecDamagedTest : public PvrCodecTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(PvrCodecDamagedTest, GivesNothingAndOneLogLine)
 {
@@ -215,7 +267,7 @@ TEST_P(PvrCodecDamagedTest, GivesNothingAndOneLogLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PvrCodecDamagedTest, ::testing::ValuesIn(damagedCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PvrCodecTest, DamagedFileMakesNoTexture)
 {

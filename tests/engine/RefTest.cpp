@@ -45,7 +45,7 @@ TEST(RefTest, RefPtrAssignmentKeepsCountsRight)
     RefPtr<Node> a(Node::create());
     RefPtr<Node> b = a;
     EXPECT_EQ(a->retainCount(), 3u); // the pool, a and b
-    b = a.get();                     // same object again: no change
+    b = a.get(); // same object again: no change
     EXPECT_EQ(a->retainCount(), 3u);
     RefPtr<Node> c = std::move(b);
     EXPECT_FALSE(b);

@@ -28,7 +28,13 @@ TEST(SchedulerTest, TimersFireOnTheirIntervalOfExactFrames)
         int expectedTicks;
     };
     const Case cases[] = {
-        {1.0f, 59, 0}, {1.0f, 60, 1}, {1.0f, 600, 10}, {0.1f, 6, 1}, {0.1f, 600, 100}, {0.0f, 5, 5}, {34.0f, 34 * 60, 1},
+        {1.0f, 59, 0},
+        {1.0f, 60, 1},
+        {1.0f, 600, 10},
+        {0.1f, 6, 1},
+        {0.1f, 600, 100},
+        {0.0f, 5, 5},
+        {34.0f, 34 * 60, 1},
     };
     for (const Case& c : cases) {
         TestDriver driver;

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/testing/Script.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/Script.h"
 #include "engine/testing/TestDriver.h"
 
 using namespace engine;
@@ -25,7 +25,7 @@ TEST(ScriptTest, ParsesEveryCommandInTimeOrder)
                                 "1 swipe 10 20 30.5 40\n"
                                 "3 screenshot out.png\n"
                                 "4 quit\n",
-                                &error);
+        &error);
     ASSERT_TRUE(script) << error.describe();
     const auto& commands = script->commands();
     ASSERT_EQ(commands.size(), 5u);
@@ -120,8 +120,9 @@ TEST(ScriptTest, ReplaysThroughTheRealInputPath)
     ScriptError error;
     auto script = Script::parse("0.1 tap 240 400\n0.2 tap 10 10\n0.3 swipe 200 380 260 420\n0.6 back\n"
                                 "0.62 key 7\n0.62 key Escape\n0.64 key Backspace\n0.66 key Delete\n"
-                                "0.66 key Left\n0.7 screenshot " + shot + "\n0.8 quit\n",
-                                &error);
+                                "0.66 key Left\n0.7 screenshot "
+            + shot + "\n0.8 quit\n",
+        &error);
     ASSERT_TRUE(script) << error.describe();
     EXPECT_TRUE(driver.runScript(*script));
     EXPECT_EQ(layer->presses, 2) << "the tap and the swipe that ends on the item";

@@ -369,8 +369,8 @@ public:
         Director::instance().runWithScene(scene.get());
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override { }
+    void applicationWillEnterForeground() override { }
     RefPtr<RestingScene> scene;
 };
 

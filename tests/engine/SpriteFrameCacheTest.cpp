@@ -1,15 +1,14 @@
-#include "LetterPixels.h"
 #include "engine/render/SpriteFrameCache.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LetterPixels.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -33,35 +32,34 @@ std::string plistDocument(const std::string& frames, const std::string& metadata
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n" +
-           frames + "</dict>\n<key>metadata</key>\n<dict>\n" + metadata + "</dict>\n</dict>\n</plist>\n";
+           "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n"
+        + frames + "</dict>\n<key>metadata</key>\n<dict>\n" + metadata + "</dict>\n</dict>\n</plist>\n";
 }
 
 std::string format2Frame(const std::string& name, const std::string& rect, const std::string& offset, bool rotated,
-                         const std::string& sourceSize)
+    const std::string& sourceSize)
 {
-    return "<key>" + name + "</key>\n<dict>\n<key>frame</key><string>" + rect +
-           "</string>\n<key>offset</key><string>" + offset + "</string>\n<key>rotated</key>" +
-           (rotated ? "<true/>" : "<false/>") + "\n<key>sourceColorRect</key><string>{{0,0},{1,1}}</string>\n"
-           "<key>sourceSize</key><string>" + sourceSize + "</string>\n</dict>\n";
+    return "<key>" + name + "</key>\n<dict>\n<key>frame</key><string>" + rect + "</string>\n<key>offset</key><string>"
+        + offset + "</string>\n<key>rotated</key>" + (rotated ? "<true/>" : "<false/>")
+        + "\n<key>sourceColorRect</key><string>{{0,0},{1,1}}</string>\n"
+          "<key>sourceSize</key><string>"
+        + sourceSize + "</string>\n</dict>\n";
 }
 
 std::string format2Frames()
 {
-    return format2Frame("plain.png", "{{0,0},{2,2}}", "{0,0}", false, "{2,2}") +
-           format2Frame("turned.png", "{{3,0},{3,2}}", "{0,0}", true, "{3,2}") +
-           format2Frame("trimmed.png", "{{6,0},{1,1}}", "{1,-1}", false, "{5,3}");
+    return format2Frame("plain.png", "{{0,0},{2,2}}", "{0,0}", false, "{2,2}")
+        + format2Frame("turned.png", "{{3,0},{3,2}}", "{0,0}", true, "{3,2}")
+        + format2Frame("trimmed.png", "{{6,0},{1,1}}", "{1,-1}", false, "{5,3}");
 }
 
 std::string format3Frame(const std::string& name, const std::string& rect, const std::string& size,
-                         const std::string& offset, bool rotated, const std::string& sourceSize,
-                         const std::string& aliases)
+    const std::string& offset, bool rotated, const std::string& sourceSize, const std::string& aliases)
 {
-    return "<key>" + name + "</key>\n<dict>\n<key>aliases</key><array>" + aliases +
-           "</array>\n<key>spriteOffset</key><string>" + offset + "</string>\n<key>spriteSize</key><string>" + size +
-           "</string>\n<key>spriteSourceSize</key><string>" + sourceSize +
-           "</string>\n<key>textureRect</key><string>" + rect + "</string>\n<key>textureRotated</key>" +
-           (rotated ? "<true/>" : "<false/>") + "\n</dict>\n";
+    return "<key>" + name + "</key>\n<dict>\n<key>aliases</key><array>" + aliases
+        + "</array>\n<key>spriteOffset</key><string>" + offset + "</string>\n<key>spriteSize</key><string>" + size
+        + "</string>\n<key>spriteSourceSize</key><string>" + sourceSize + "</string>\n<key>textureRect</key><string>"
+        + rect + "</string>\n<key>textureRotated</key>" + (rotated ? "<true/>" : "<false/>") + "\n</dict>\n";
 }
 
 class SpriteFrameCacheTest : public ::testing::Test {
@@ -72,7 +70,8 @@ protected:
         fs::create_directories(folder_ / "atlases");
         Platform::install(std::make_unique<OffscreenPlatform>());
         FileUtils::instance().setResourceDirectory(folder_.string());
-        ASSERT_TRUE(Platform::current().savePng(letterpixels::imageFromRows(kAtlas), (folder_ / "atlases" / "atlas.png").string()));
+        ASSERT_TRUE(Platform::current().savePng(
+            letterpixels::imageFromRows(kAtlas), (folder_ / "atlases" / "atlas.png").string()));
         Log::setSink([this](LogLevel level, const std::string& line) {
             if (level >= LogLevel::Warning)
                 logLines_.push_back(line);
@@ -115,8 +114,10 @@ protected:
 
 TEST_F(SpriteFrameCacheTest, ReadsFormat2WithTextureBesideTheList)
 {
-    write("atlases/sheet.plist", plistDocument(format2Frames(), "<key>format</key><integer>2</integer>\n"
-                                                               "<key>textureFileName</key><string>atlas.png</string>\n"));
+    write("atlases/sheet.plist",
+        plistDocument(format2Frames(),
+            "<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>atlas.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet.plist"));
     EXPECT_EQ(frames().frameCount(), 3u);
     expectStandardFrames();
@@ -128,13 +129,14 @@ TEST_F(SpriteFrameCacheTest, ReadsFormat2WithTextureBesideTheList)
 
 TEST_F(SpriteFrameCacheTest, ReadsFormat3WithAliasesAndRealTextureName)
 {
-    const std::string frameList =
-        format3Frame("plain.png", "{{0,0},{2,2}}", "{2,2}", "{0,0}", false, "{2,2}",
-                     "<string>first.png</string><string>start.png</string>") +
-        format3Frame("turned.png", "{{3,0},{3,2}}", "{3,2}", "{0,0}", true, "{3,2}", "") +
-        format3Frame("trimmed.png", "{{6,0},{1,1}}", "{1,1}", "{1,-1}", false, "{5,3}", "");
-    write("atlases/sheet3.plist", plistDocument(frameList, "<key>format</key><integer>3</integer>\n"
-                                                           "<key>realTextureFileName</key><string>atlas.png</string>\n"));
+    const std::string frameList = format3Frame("plain.png", "{{0,0},{2,2}}", "{2,2}", "{0,0}", false, "{2,2}",
+                                      "<string>first.png</string><string>start.png</string>")
+        + format3Frame("turned.png", "{{3,0},{3,2}}", "{3,2}", "{0,0}", true, "{3,2}", "")
+        + format3Frame("trimmed.png", "{{6,0},{1,1}}", "{1,1}", "{1,-1}", false, "{5,3}", "");
+    write("atlases/sheet3.plist",
+        plistDocument(frameList,
+            "<key>format</key><integer>3</integer>\n"
+            "<key>realTextureFileName</key><string>atlas.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet3.plist"));
     expectStandardFrames();
     EXPECT_EQ(frames().frameCount(), 5u);
@@ -164,21 +166,24 @@ TEST_F(SpriteFrameCacheTest, ReadsFormat0WithTextureNamedAfterTheList)
 
 TEST_F(SpriteFrameCacheTest, ExplicitTextureOverridesMetadata)
 {
-    write("atlases/sheet.plist", plistDocument(format2Frames(), "<key>format</key><integer>2</integer>\n"
-                                                               "<key>textureFileName</key><string>gone.png</string>\n"));
+    write("atlases/sheet.plist",
+        plistDocument(format2Frames(),
+            "<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>gone.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet.plist", "atlases/atlas.png"));
     expectStandardFrames();
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedFramesAreSkippedWithAWarningEach)
 {
-    const std::string frameList = format2Frames() +
-                                  format2Frame("broken.png", "{{0,0},{2}}", "{0,0}", false, "{2,2}") +
-                                  format2Frame("outside.png", "{{7,3},{2,2}}", "{0,0}", false, "{2,2}") +
-                                  format2Frame("badoffset.png", "{{0,0},{1,1}}", "{0;0}", false, "{1,1}") +
-                                  "<key>notadict.png</key><string>{{0,0},{1,1}}</string>\n";
-    write("atlases/sheet.plist", plistDocument(frameList, "<key>format</key><integer>2</integer>\n"
-                                                          "<key>textureFileName</key><string>atlas.png</string>\n"));
+    const std::string frameList = format2Frames() + format2Frame("broken.png", "{{0,0},{2}}", "{0,0}", false, "{2,2}")
+        + format2Frame("outside.png", "{{7,3},{2,2}}", "{0,0}", false, "{2,2}")
+        + format2Frame("badoffset.png", "{{0,0},{1,1}}", "{0;0}", false, "{1,1}")
+        + "<key>notadict.png</key><string>{{0,0},{1,1}}</string>\n";
+    write("atlases/sheet.plist",
+        plistDocument(frameList,
+            "<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>atlas.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet.plist"));
     EXPECT_EQ(frames().frameCount(), 3u);
     expectStandardFrames();
@@ -195,7 +200,7 @@ struct BadListCase {
     std::string text;
 };
 
-class SpriteFrameCacheBadListTest : public SpriteFrameCacheTest, public ::testing::WithParamInterface<BadListCase> {};
+class SpriteFrameCacheBadListTest : public SpriteFrameCacheTest, public ::testing::WithParamInterface<BadListCase> { };
 
 TEST_P(SpriteFrameCacheBadListTest, LogsOneLineAndAddsNothing)
 {
@@ -207,26 +212,27 @@ TEST_P(SpriteFrameCacheBadListTest, LogsOneLineAndAddsNothing)
     EXPECT_EQ(logLines_.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, SpriteFrameCacheBadListTest,
-    ::testing::Values(
-        BadListCase{"Missing", nullptr, ""}, BadListCase{"NotXml", "atlases/bad.plist", "frames = {"},
+INSTANTIATE_TEST_SUITE_P(Lists, SpriteFrameCacheBadListTest,
+    ::testing::Values(BadListCase{"Missing", nullptr, ""}, BadListCase{"NotXml", "atlases/bad.plist", "frames = {"},
         BadListCase{"NoFrames", "atlases/bad.plist",
-                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
         BadListCase{"UnknownFormat", "atlases/bad.plist",
-                    plistDocument(format2Frames(), "<key>format</key><integer>7</integer>\n")},
+            plistDocument(format2Frames(), "<key>format</key><integer>7</integer>\n")},
         BadListCase{"MissingTexture", "atlases/bad.plist",
-                    plistDocument(format2Frames(), "<key>format</key><integer>2</integer>\n"
-                                                   "<key>textureFileName</key><string>gone.png</string>\n")}),
+            plistDocument(format2Frames(),
+                "<key>format</key><integer>2</integer>\n"
+                "<key>textureFileName</key><string>gone.png</string>\n")}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SpriteFrameCacheTest, AddAndRemoveSingleFrames)
 {
-    write("atlases/sheet.plist", plistDocument(format2Frames(), "<key>format</key><integer>2</integer>\n"
-                                                               "<key>textureFileName</key><string>atlas.png</string>\n"));
+    write("atlases/sheet.plist",
+        plistDocument(format2Frames(),
+            "<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>atlas.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet.plist"));
-    RefPtr<SpriteFrame> extra =
-        SpriteFrame::create(frames().spriteFrameByName("plain.png")->getTexture(), {{0, 0}, {1, 1}});
+    RefPtr<SpriteFrame> extra
+        = SpriteFrame::create(frames().spriteFrameByName("plain.png")->getTexture(), {{0, 0}, {1, 1}});
     frames().addSpriteFrame(extra.get(), "corner");
     EXPECT_EQ(extra->getName(), "corner");
     EXPECT_EQ(frames().frameCount(), 4u);
@@ -242,15 +248,17 @@ TEST_F(SpriteFrameCacheTest, AddAndRemoveSingleFrames)
 
 TEST_F(SpriteFrameCacheTest, SpritesFromAtlasFramesDrawUpright)
 {
-    write("atlases/sheet.plist", plistDocument(format2Frames(), "<key>format</key><integer>2</integer>\n"
-                                                               "<key>textureFileName</key><string>atlas.png</string>\n"));
+    write("atlases/sheet.plist",
+        plistDocument(format2Frames(),
+            "<key>format</key><integer>2</integer>\n"
+            "<key>textureFileName</key><string>atlas.png</string>\n"));
     ASSERT_TRUE(frames().addSpriteFramesWithFile("atlases/sheet.plist"));
     struct Case {
         const char* frame;
         std::vector<std::string> expected; // the 5x3 canvas, top row first
     };
-    for (const Case& c : {Case{"turned.png", {".....", "RGB..", "KWR.."}},
-                          Case{"trimmed.png", {".....", ".....", "...G."}}}) {
+    for (const Case& c :
+        {Case{"turned.png", {".....", "RGB..", "KWR.."}}, Case{"trimmed.png", {".....", ".....", "...G."}}}) {
         RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(c.frame);
         ASSERT_TRUE(sprite) << c.frame;
         EXPECT_EQ(sprite->getDisplayName(), c.frame);

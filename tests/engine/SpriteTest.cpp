@@ -1,15 +1,14 @@
-#include "LetterPixels.h"
 #include "engine/render/Sprite.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "LetterPixels.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -84,7 +83,8 @@ protected:
 
 TEST_F(SpriteTest, FromFileShowsTheWholeImageUnderItsFileName)
 {
-    ASSERT_TRUE(Platform::current().savePng(letterpixels::imageFromRows({"RGB", "KWR"}), (folder_ / "tile.png").string()));
+    ASSERT_TRUE(
+        Platform::current().savePng(letterpixels::imageFromRows({"RGB", "KWR"}), (folder_ / "tile.png").string()));
     RefPtr<Sprite> sprite = Sprite::create("tile.png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getDisplayName(), "tile.png");

@@ -555,9 +555,8 @@ TEST_F(JniFullHostTest, FramesAreDrawnWithGlIntoTheHostsSurface)
     engine::Director& director = engine::Director::instance();
     EXPECT_EQ(director.getRenderer().name(), std::string("gl"));
     const auto lines = texts(launch().log);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("renderer: gl (", 0) == 0;
-    }));
+    EXPECT_TRUE(std::any_of(
+        lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("renderer: gl (", 0) == 0; }));
 
     callStatic("nativeRender", "()V");
     ASSERT_TRUE(director.wasFrameDrawn());

@@ -16,8 +16,8 @@
 #include "engine/data/Array.h"
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
-#include "persistence/GameDataMananger.h"
 #include "persistence/Config.h"
+#include "persistence/GameDataMananger.h"
 #include "play/SDMemo.h"
 
 namespace fs = std::filesystem;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "StoreTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/data/FileUtils.h"
 #include "persistence/GameDataMananger.h"
-#include "StoreTestSupport.h"
 #include "persistence/GameStates.h"
 
 namespace fs = std::filesystem;
@@ -285,7 +285,8 @@ TEST_F(SudokuStoreToolTest, SetExitsOneWithOneLineWhenTheValueDoesNotReachTheDis
     };
     // Root writes into a read-only folder all the same.
     if (geteuid() != 0)
-        faults.emplace_back("read-only folder", [this] { fs::permissions(dataDir(), fs::perms::owner_read | fs::perms::owner_exec); });
+        faults.emplace_back(
+            "read-only folder", [this] { fs::permissions(dataDir(), fs::perms::owner_read | fs::perms::owner_exec); });
     for (const auto& [what, apply] : faults) {
         SCOPED_TRACE(what);
         apply();
@@ -305,8 +306,8 @@ TEST_F(SudokuStoreToolTest, DumpAndGetDeleteAndRewriteNothing)
     // Five generations, one more than the game keeps, the newest unreadable.
     for (int sequence = 1; sequence <= 4; ++sequence)
         storetest::writeBytes((folder_ / "data" / generationName(sequence)).string(),
-            storetest::makeArchive(generationName(sequence),
-                storetest::dataDocument({{"game_score", std::to_string(sequence)}})));
+            storetest::makeArchive(
+                generationName(sequence), storetest::dataDocument({{"game_score", std::to_string(sequence)}})));
     storetest::writeBytes((folder_ / "data" / generationName(5)).string(), {'n', 'o', 't', ' ', 'z', 'i', 'p'});
     const auto before = snapshotOf(dataDir());
 

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "persistence/Config.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/data/Array.h"
 #include "engine/data/String.h"
-#include "persistence/Config.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "PlaySceneTestSupport.h"
 #include "engine/render/Label.h"
-#include "persistence/GameStates.h"
 #include "persistence/Config.h"
+#include "persistence/GameStates.h"
 #include "play/SDPlayScene.h"
 #include "puzzle/SudokuGrid.h"
 #include "scenes/SDGameOverScene.h"

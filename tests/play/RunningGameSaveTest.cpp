@@ -220,8 +220,7 @@ TEST_F(RunningGameSaveTest, DamagedNumbersAreClampedAndNeverCrashTheBoard)
             [this] { EXPECT_EQ(states().getHintTimes(), 0); }},
         {"huge score base", [](GameStates& s) { s.setScoreBase(INT_MAX); },
             [this] { EXPECT_EQ(states().getScoreBase(), 112); }},
-        {"negative score", [](GameStates& s) { s.setGameScore(-70); },
-            [this] { EXPECT_GT(config().currentScore, 0); }},
+        {"negative score", [](GameStates& s) { s.setGameScore(-70); }, [this] { EXPECT_GT(config().currentScore, 0); }},
         {"clock out of range",
             [](GameStates& s) {
                 s.settimeSecond(999);

@@ -29,7 +29,7 @@ struct Budget {
     {
         ++nodes;
         if (limit != 0 && nodes > limit)
-            throw BudgetExceeded {};
+            throw BudgetExceeded{};
     }
 };
 
@@ -40,7 +40,9 @@ inline void deleteValue(std::vector<int>& list, int value)
 
 class Node {
 public:
-    Node(const SudokuGrid& grid, Budget& budget) : grid_(grid), budget_(budget)
+    Node(const SudokuGrid& grid, Budget& budget)
+        : grid_(grid)
+        , budget_(budget)
     {
         budget_.count();
         for (int r = 0; r < 9 && row_ == 9; ++r) {
@@ -121,8 +123,8 @@ inline std::optional<SudokuGrid> shuffled(const SudokuGrid& grid, Budget& budget
 
 class Handle {
 public:
-    SudokuGrid solution {};
-    SudokuGrid puzzle {};
+    SudokuGrid solution{};
+    SudokuGrid puzzle{};
     MyPoint boxCells[9][9];
     int boxNumbers[9][9];
     int modeNo = 0;
@@ -136,7 +138,7 @@ public:
     {
         for (int b = 0; b < 9; ++b)
             for (int k = 0; k < 9; ++k)
-                boxCells[b][k] = MyPoint { (b / 3) * 3 + k / 3, (b % 3) * 3 + k % 3 };
+                boxCells[b][k] = MyPoint{(b / 3) * 3 + k / 3, (b % 3) * 3 + k % 3};
         for (int r = 0; r < 9; ++r)
             for (int c = 0; c < 9; ++c)
                 boxNumbers[r][c] = (r / 3) * 3 + c / 3;
@@ -162,8 +164,8 @@ public:
             cellIndices.clear();
             for (int i = 0; i < 81; ++i)
                 cellIndices.push_back(i);
-            solution = SudokuGrid {};
-            puzzle = SudokuGrid {};
+            solution = SudokuGrid{};
+            puzzle = SudokuGrid{};
             for (int c = 0; c < 9; ++c)
                 addNumberToCell(0, c);
             Budget unlimited;
@@ -344,7 +346,10 @@ public:
         return grid;
     }
 
-    static bool lists(const std::vector<int>& list, int d) { return std::find(list.begin(), list.end(), d) != list.end(); }
+    static bool lists(const std::vector<int>& list, int d)
+    {
+        return std::find(list.begin(), list.end(), d) != list.end();
+    }
 
     static SudokuGrid fit(SudokuGrid grid)
     {
@@ -369,7 +374,7 @@ public:
                             if (at == met.end()) {
                                 met.push_back(d);
                                 counts.push_back(1);
-                                firstAt.push_back(MyPoint { r, c });
+                                firstAt.push_back(MyPoint{r, c});
                             } else {
                                 ++counts[at - met.begin()];
                             }

@@ -62,7 +62,7 @@ inline std::vector<SudokuGrid> loadLevel(const std::string& name, std::size_t li
     return boards;
 }
 
-inline constexpr const char* kLevelFiles[] = { "LEVEL_MEDIUM.txt", "LEVEL_HARD.txt", "LEVEL_HARDEST.txt" };
+inline constexpr const char* kLevelFiles[] = {"LEVEL_MEDIUM.txt", "LEVEL_HARD.txt", "LEVEL_HARDEST.txt"};
 
 // The boards on the given lines (0-based) of a file in tests/data/puzzles.
 inline std::vector<SudokuGrid> loadLines(const std::string& name, const std::vector<std::size_t>& lines)
@@ -77,7 +77,7 @@ inline std::vector<SudokuGrid> loadLines(const std::string& name, const std::vec
 
 // Seventeen-given boards that the naive ordered completion finishes within
 // about 500,000 nodes (most of them need tens of millions).
-inline const std::vector<std::size_t> kQuickClue17Lines = { 4158, 1796, 1157, 1520, 4895, 2859 };
+inline const std::vector<std::size_t> kQuickClue17Lines = {4158, 1796, 1157, 1520, 4895, 2859};
 
 inline int emptyCount(const SudokuGrid& grid)
 {

@@ -1,8 +1,8 @@
+#include "puzzle/Random.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
-
-#include "puzzle/Random.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ TEST(RandomTest, NextStaysInsideBothBoundsInEitherOrder)
         const int n = random.Next(6);
         EXPECT_GE(n, 0);
         EXPECT_LT(n, 6);
-        for (const auto& [a, b] : { std::pair { 5, 2 }, std::pair { 2, 5 }, std::pair { -3, 4 } }) {
+        for (const auto& [a, b] : {std::pair{5, 2}, std::pair{2, 5}, std::pair{-3, 4}}) {
             const int value = random.Next(a, b);
             EXPECT_GE(value, std::min(a, b));
             EXPECT_LE(value, std::max(a, b));
@@ -29,7 +29,7 @@ TEST(RandomTest, NextFollowsTheGeneratorFormulas)
         int b;
         long expected(long draw) const { return a < b ? a + draw % (b - a + 1) : b + draw % (a - b + 1); }
     };
-    for (const Case c : { Case { 2, 5 }, Case { 5, 2 }, Case { 0, 8 }, Case { 9, 1 } }) {
+    for (const Case c : {Case{2, 5}, Case{5, 2}, Case{0, 8}, Case{9, 1}}) {
         Random::seed(99);
         const long draw = lrand48();
         Random::seed(99);

@@ -1,3 +1,5 @@
+#include "puzzle/SodokuHandle.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -8,14 +10,13 @@
 #include "NaiveReference.h"
 #include "PuzzleCorpus.h"
 #include "persistence/GameStates.h"
-#include "puzzle/SodokuHandle.h"
 
 namespace {
 
-const SudokuGrid kSolved = corpus::parse(
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+const SudokuGrid kSolved
+    = corpus::parse("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
 
-constexpr int kModes[] = { MODENO_EASY, MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT };
+constexpr int kModes[] = {MODENO_EASY, MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT};
 
 // A handle whose current mode number is whatever the test sets.
 struct ModedHandle {
@@ -52,9 +53,9 @@ TEST(SodokuHandleTest, TablesHoldBoxNumbersAndBoxCells)
     EXPECT_EQ(handle.getBoxNumber(0, 0), 0);
     EXPECT_EQ(handle.getBoxNumber(4, 7), 5);
     EXPECT_EQ(handle.getBoxNumber(8, 8), 8);
-    EXPECT_EQ(handle.getBoxCell(5, 0), (MyPoint { 3, 6 }));
-    EXPECT_EQ(handle.getBoxCell(5, 7), (MyPoint { 5, 7 }));
-    EXPECT_EQ(handle.getBoxCell(6, 4), (MyPoint { 7, 1 }));
+    EXPECT_EQ(handle.getBoxCell(5, 0), (MyPoint{3, 6}));
+    EXPECT_EQ(handle.getBoxCell(5, 7), (MyPoint{5, 7}));
+    EXPECT_EQ(handle.getBoxCell(6, 4), (MyPoint{7, 1}));
 }
 
 TEST(SodokuHandleTest, DifficultyScores)
@@ -71,7 +72,7 @@ TEST(SodokuHandleTest, DifficultyScores)
     EXPECT_EQ(handle.evaluateDifficulty(kSolved), 0);
     EXPECT_EQ(handle.evaluateDifficulty(oneEmpty), 3);
     EXPECT_EQ(handle.evaluateDifficulty(emptyRow), 117);
-    EXPECT_EQ(handle.evaluateDifficulty(SudokuGrid {}), 2187);
+    EXPECT_EQ(handle.evaluateDifficulty(SudokuGrid{}), 2187);
     EXPECT_EQ(handle.evaluateDifficulty(corners), 8);
 
     std::mt19937 random(3);
@@ -109,23 +110,24 @@ TEST(SodokuHandleTest, FirstRowDigitsAreDrawnFromThoseLeft)
     SudokuGrid grid;
     handle.GenerateGridFromNullGrid(grid);
     EXPECT_EQ(grid, handle.getSolutionGrid());
-    EXPECT_EQ(handle.getPuzzleGrid(), SudokuGrid {});
+    EXPECT_EQ(handle.getPuzzleGrid(), SudokuGrid{});
     EXPECT_EQ(handle.getCellIndexList().size(), 81U);
     EXPECT_EQ(corpus::emptyCount(grid), 0);
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
-            EXPECT_EQ(corpus::admissible([&] {
-                SudokuGrid g = grid;
-                g.cells[r][c] = 0;
-                return g;
-            }(),
+            EXPECT_EQ(corpus::admissible(
+                          [&] {
+                              SudokuGrid g = grid;
+                              g.cells[r][c] = 0;
+                              return g;
+                          }(),
                           r, c),
-                std::vector<int> { grid.cells[r][c] });
+                std::vector<int>{grid.cells[r][c]});
 
-    std::vector<int> list = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    std::vector<int> list = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     SodokuHandle::DeleteItem(list, 3);
     SodokuHandle::DeleteItem(list, 20);
-    EXPECT_EQ(list, (std::vector<int> { 1, 2, 3, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9}));
 }
 
 TEST(SodokuHandleTest, GeneratedPuzzlesAreEasyAndSolvableBySingles)
@@ -182,8 +184,8 @@ TEST(SodokuHandleTest, ConflictTestsStopAtTheFirstHolder)
     EXPECT_EQ(handle.checkColumn(board, 4, 1), 0);
     EXPECT_EQ(handle.checkCell(board, 4, 4, 5), 1);
     EXPECT_EQ(handle.checkCell(board, 4, 4, 3), 0);
-    EXPECT_EQ(handle.GetAvaibleNumbers(4, 4, board.cells), std::vector<int> { 5 });
-    EXPECT_EQ(handle.GetAvaibleNumbers(0, 0, SudokuGrid {}.cells), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(handle.GetAvaibleNumbers(4, 4, board.cells), std::vector<int>{5});
+    EXPECT_EQ(handle.GetAvaibleNumbers(0, 0, SudokuGrid{}.cells), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST(SodokuHandleTest, ClashingDigitIsRejectedWithoutSearch)
@@ -195,7 +197,7 @@ TEST(SodokuHandleTest, ClashingDigitIsRejectedWithoutSearch)
     for (const int mode : kModes) {
         moded.mode = mode;
         handle.Solve(kSolved); // a known work grid: a search would overwrite it
-        for (const int digit : { 1, 2, 3, 4, 6, 7, 8, 9 })
+        for (const int digit : {1, 2, 3, 4, 6, 7, 8, 9})
             EXPECT_EQ(handle.checkValidation(board, 4, 4, digit), 0);
         EXPECT_EQ(handle.getSolutionGrid(), kSolved);
         // Only the missing digit is accepted in the board's one empty cell.
@@ -248,7 +250,8 @@ TEST(SodokuHandleTest, OnUniquePuzzlesExactlyTheSolutionDigitIsAccepted)
                     if (puzzle.cells[r][c] != 0)
                         continue;
                     for (int digit = 1; digit <= 9; ++digit)
-                        ASSERT_EQ(moded.handle.checkValidation(puzzle, r, c, digit), digit == solution.cells[r][c] ? 1 : 0)
+                        ASSERT_EQ(
+                            moded.handle.checkValidation(puzzle, r, c, digit), digit == solution.cells[r][c] ? 1 : 0)
                             << corpus::text(puzzle) << " mode " << mode << " cell " << r << c << " digit " << digit;
                     EXPECT_EQ(moded.handle.CompleteGridFromGridByOrder(puzzle), solution);
                 }
@@ -272,8 +275,8 @@ TEST(SodokuHandleTest, HintSearchOfEachMode)
     ModedHandle moded;
     // Many completions: expert mode gives the fewest-candidates one, the
     // others the ordered completion of the pre-filled board.
-    const SudokuGrid sparse = corpus::parse(
-        "000000000000000000000000000000000000000000000000000000000000000000000000123456789");
+    const SudokuGrid sparse
+        = corpus::parse("000000000000000000000000000000000000000000000000000000000000000000000000123456789");
     naive::Handle reference;
     for (const int mode : kModes) {
         moded.mode = mode;
@@ -385,11 +388,11 @@ struct Comparison {
         ASSERT_EQ(handle.SudoKuFit(board), naive::Handle::fit(board)) << corpus::text(board);
         ASSERT_EQ(handle.evaluateDifficulty(board), naive::Handle::difficulty(board));
         try {
-            reference.budget = { 0, kSolveBudget };
+            reference.budget = {0, kSolveBudget};
             const int solved = reference.solve(board);
             ASSERT_EQ(handle.Solve(board), solved) << corpus::text(board);
             ASSERT_EQ(handle.getSolutionGrid(), reference.solution) << corpus::text(board);
-            reference.budget = { 0, kSolveBudget };
+            reference.budget = {0, kSolveBudget};
             ASSERT_EQ(handle.TestHintValue(board), reference.testHint(board)) << corpus::text(board);
             ASSERT_EQ(handle.getSolutionGrid(), reference.solution);
             moded.mode = MODENO_EXPERT;
@@ -399,9 +402,9 @@ struct Comparison {
             ++outOfBudget;
         }
         try {
-            reference.budget = { 0, kOrderedBudget };
+            reference.budget = {0, kOrderedBudget};
             const SudokuGrid expected = reference.hint(board, MODENO_EASY);
-            for (const int mode : { MODENO_EASY, MODENO_MEDIUM, MODENO_HARD }) {
+            for (const int mode : {MODENO_EASY, MODENO_MEDIUM, MODENO_HARD}) {
                 moded.mode = mode;
                 ASSERT_EQ(handle.CompleteGridFromGridByOrder(board), expected) << corpus::text(board) << " " << mode;
             }
@@ -427,7 +430,7 @@ struct Comparison {
         const std::vector<int> admissible = corpus::admissible(board, r, c);
         const bool searched = std::find(admissible.begin(), admissible.end(), digit) != admissible.end();
         try {
-            reference.budget = { 0, kOrderedBudget };
+            reference.budget = {0, kOrderedBudget};
             const int easy = reference.checkValidation(board, r, c, digit, MODENO_EASY);
             moded.mode = MODENO_EASY;
             ASSERT_EQ(handle.checkValidation(board, r, c, digit), easy) << corpus::text(board) << r << c << digit;
@@ -436,9 +439,9 @@ struct Comparison {
             ++outOfBudget;
         }
         try {
-            reference.budget = { 0, kSolveBudget };
+            reference.budget = {0, kSolveBudget};
             const int other = reference.checkValidation(board, r, c, digit, MODENO_HARD);
-            for (const int mode : { MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT }) {
+            for (const int mode : {MODENO_MEDIUM, MODENO_HARD, MODENO_EXPERT}) {
                 moded.mode = mode;
                 const SudokuGrid before = handle.getSolutionGrid();
                 ASSERT_EQ(handle.checkValidation(board, r, c, digit), other) << corpus::text(board) << r << c << digit;
@@ -452,20 +455,21 @@ struct Comparison {
 
     void report(const char* name) const
     {
-        std::printf("[%s] %d boards, %d naive runs compared, %d past the budget\n", name, boards, compared, outOfBudget);
+        std::printf(
+            "[%s] %d boards, %d naive runs compared, %d past the budget\n", name, boards, compared, outOfBudget);
     }
 };
 
 TEST(SodokuHandleTest, MatchesTheNaiveReferenceOnPuzzleFiles)
 {
     Comparison comparison;
-    for (const char* name : { "test_puzzles.txt", "hardest11.txt" })
+    for (const char* name : {"test_puzzles.txt", "hardest11.txt"})
         for (const SudokuGrid& board : corpus::load(name))
             comparison.compare(board, 1);
     for (const SudokuGrid& board : corpus::load("top95.txt", 100, 3))
         comparison.compare(board, 0);
-    for (const char* name : { "se_easy_500.txt", "se_medium_500.txt", "se_hard1_500.txt", "se_hard2_500.txt",
-             "se_diabolical_500.txt" })
+    for (const char* name :
+        {"se_easy_500.txt", "se_medium_500.txt", "se_hard1_500.txt", "se_hard2_500.txt", "se_diabolical_500.txt"})
         for (const SudokuGrid& board : corpus::load(name, 40, 12))
             comparison.compare(board, 2);
     for (const SudokuGrid& board : corpus::loadLines("clue17_5000.txt", corpus::kQuickClue17Lines))

@@ -1,3 +1,5 @@
+#include "puzzle/Sudoku.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 
 #include "NaiveReference.h"
 #include "PuzzleCorpus.h"
-#include "puzzle/Sudoku.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ bool isCompletionOf(const SudokuGrid& found, const SudokuGrid& board)
     return true;
 }
 
-const SudokuGrid kSolved = corpus::parse(
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179");
+const SudokuGrid kSolved
+    = corpus::parse("534678912672195348198342567859761423426853791713924856961537284287419635345286179");
 
 std::optional<SudokuGrid> orderedGrid(const SudokuGrid& grid)
 {
@@ -74,23 +75,23 @@ TEST(SudokuTest, CandidatesAndDeleteItem)
     for (int c = 0; c < 9; ++c)
         grid.cells[0][c] = 0;
     grid.cells[1][0] = 0;
-    std::vector<int> list = { 42 };
+    std::vector<int> list = {42};
     Sudoku(grid, Random()).GetAvaibleNumbers(list);
     // Cell (0, 0) sees column 0 below it and the rest of its box.
-    EXPECT_EQ(list, (std::vector<int> { 5, 6 }));
+    EXPECT_EQ(list, (std::vector<int>{5, 6}));
 
-    std::vector<int> items = { 1, 2, 3, 2, 4 };
+    std::vector<int> items = {1, 2, 3, 2, 4};
     Sudoku::DeleteItem(items, 2);
-    EXPECT_EQ(items, (std::vector<int> { 1, 3, 4 }));
+    EXPECT_EQ(items, (std::vector<int>{1, 3, 4}));
     Sudoku::DeleteItem(items, 7);
-    EXPECT_EQ(items, (std::vector<int> { 1, 3, 4 }));
+    EXPECT_EQ(items, (std::vector<int>{1, 3, 4}));
 }
 
 TEST(SudokuTest, CompleteGridIsReturnedUnchangedEvenWithClashes)
 {
     SudokuGrid clashing = kSolved;
     clashing.cells[0][0] = clashing.cells[0][1];
-    for (const SudokuGrid& grid : { kSolved, clashing }) {
+    for (const SudokuGrid& grid : {kSolved, clashing}) {
         EXPECT_EQ(orderedGrid(grid), grid);
         EXPECT_EQ(shuffledGrid(grid), grid);
     }
@@ -122,10 +123,10 @@ TEST(SudokuTest, SingleCandidateIsFilledByBothSearches)
 TEST(SudokuTest, OrderedSearchTakesSmallestDigitsFirst)
 {
     // An empty board: the first completion is the row-major smallest one.
-    const std::optional<SudokuGrid> empty = orderedGrid(SudokuGrid {});
+    const std::optional<SudokuGrid> empty = orderedGrid(SudokuGrid{});
     ASSERT_TRUE(empty);
-    EXPECT_EQ(corpus::text(*empty),
-        "123456789456789123789123456214365897365897214897214365531642978642978531978531642");
+    EXPECT_EQ(
+        corpus::text(*empty), "123456789456789123789123456214365897365897214897214365531642978642978531978531642");
 }
 
 // The ordered search against the naive node-by-node search, on boards with
@@ -135,19 +136,19 @@ TEST(SudokuTest, OrderedSearchMatchesTheNaiveSearch)
 {
     std::mt19937 random(2024);
     std::vector<SudokuGrid> boards;
-    for (const char* name : { "test_puzzles.txt", "hardest11.txt" })
+    for (const char* name : {"test_puzzles.txt", "hardest11.txt"})
         for (const SudokuGrid& board : corpus::load(name))
             boards.push_back(board);
     for (const SudokuGrid& board : corpus::load("top95.txt", 100, 3))
         boards.push_back(board);
-    for (const char* name : { "se_easy_500.txt", "se_medium_500.txt", "se_hard1_500.txt", "se_diabolical_500.txt" })
+    for (const char* name : {"se_easy_500.txt", "se_medium_500.txt", "se_hard1_500.txt", "se_diabolical_500.txt"})
         for (const SudokuGrid& board : corpus::load(name, 50, 10))
             boards.push_back(board);
     for (const SudokuGrid& board : corpus::load("multi_solution_1000.txt", 100, 10))
         boards.push_back(board);
     const std::vector<SudokuGrid> solutions = corpus::load("se_hard1_500.solutions.txt", 50, 10);
     for (const SudokuGrid& solution : solutions) {
-        for (const int blanks : { 30, 45, 55, 62 }) {
+        for (const int blanks : {30, 45, 55, 62}) {
             const SudokuGrid partial = corpus::blanked(solution, blanks, random);
             boards.push_back(partial);
             boards.push_back(corpus::withWrongDigit(partial, solution, random));
@@ -164,7 +165,7 @@ TEST(SudokuTest, OrderedSearchMatchesTheNaiveSearch)
     int withoutCompletion = 0;
     for (std::size_t i = 0; i < boards.size(); ++i) {
         const SudokuGrid& board = boards[i];
-        naive::Budget budget { 0, i < quick17 ? 120'000 : 600'000 };
+        naive::Budget budget{0, i < quick17 ? 120'000 : 600'000};
         std::optional<SudokuGrid> expected;
         try {
             expected = naive::ordered(board, budget);
@@ -192,9 +193,9 @@ TEST(SudokuTest, ShuffledSearchDrawsExactlyAsTheNaiveSearch)
 {
     std::mt19937 random(77);
     const std::vector<SudokuGrid> solutions = corpus::load("se_medium_500.solutions.txt", 40, 12);
-    std::vector<SudokuGrid> boards = { SudokuGrid {} };
+    std::vector<SudokuGrid> boards = {SudokuGrid{}};
     for (const SudokuGrid& solution : solutions)
-        for (const int blanks : { 40, 60, 70 })
+        for (const int blanks : {40, 60, 70})
             boards.push_back(corpus::blanked(solution, blanks, random));
     for (const SudokuGrid& board : corpus::load("test_puzzles.txt"))
         if (corpus::emptyCount(board) < 50)
@@ -202,7 +203,7 @@ TEST(SudokuTest, ShuffledSearchDrawsExactlyAsTheNaiveSearch)
     for (std::size_t i = 0; i < boards.size(); ++i) {
         const long seed = 1000 + static_cast<long>(i);
         Random::seed(seed);
-        naive::Budget budget { 0, 500'000 };
+        naive::Budget budget{0, 500'000};
         std::optional<SudokuGrid> expected;
         try {
             expected = naive::shuffled(boards[i], budget);

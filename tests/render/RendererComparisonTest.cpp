@@ -3,7 +3,6 @@
 // the same scene at the same moment must look the same to within rounding.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "../play/PlaySceneTestSupport.h"
@@ -53,7 +52,8 @@ protected:
 
     std::size_t particleCount() const
     {
-        return driver_.findAll([](engine::Node* node) { return dynamic_cast<engine::ParticleSystem*>(node) != nullptr; })
+        return driver_
+            .findAll([](engine::Node* node) { return dynamic_cast<engine::ParticleSystem*>(node) != nullptr; })
             .size();
     }
 

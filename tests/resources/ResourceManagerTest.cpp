@@ -1,7 +1,6 @@
 #include "resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +36,8 @@ protected:
     static engine::SpriteFrame* cacheFrame(const std::string& name)
     {
         const engine::Image image{2, 2, std::vector<std::uint8_t>(16, 255)};
-        engine::SpriteFrame* frame = engine::SpriteFrame::create(engine::Texture2D::createWithImage(image), {{0, 0}, {2, 2}});
+        engine::SpriteFrame* frame
+            = engine::SpriteFrame::create(engine::Texture2D::createWithImage(image), {{0, 0}, {2, 2}});
         engine::SpriteFrameCache::instance().addSpriteFrame(frame, name);
         return frame;
     }
@@ -45,8 +45,8 @@ protected:
 
 TEST_F(ResourceManagerTest, NamesComeFromTheMappingListAndAbsentKeysGiveNull)
 {
-    writeResourceNames(stringEntry("menu_scene_help", "help.png") + stringEntry("quit_bg", "quit/bg.png") +
-                       stringEntry("sound_select", "sounds/select.ogg") + "<key>a_number</key><integer>7</integer>\n");
+    writeResourceNames(stringEntry("menu_scene_help", "help.png") + stringEntry("quit_bg", "quit/bg.png")
+        + stringEntry("sound_select", "sounds/select.ogg") + "<key>a_number</key><integer>7</integer>\n");
     writeItemPositions("");
     ResourceManager& manager = resources();
 
@@ -84,8 +84,8 @@ TEST_F(ResourceManagerTest, BothListsAreReadOnceUntilPurged)
 
 TEST_F(ResourceManagerTest, TexturePackageNameAppendsPlistOrImg)
 {
-    writeResourceNames(stringEntry("MenuScene_plist", "MenuScene.plist") + stringEntry("MenuScene_img", "MenuScene.png") +
-                       stringEntry("PlayScene_plist", "PlayScene.plist"));
+    writeResourceNames(stringEntry("MenuScene_plist", "MenuScene.plist") + stringEntry("MenuScene_img", "MenuScene.png")
+        + stringEntry("PlayScene_plist", "PlayScene.plist"));
     writeItemPositions("");
 
     EXPECT_EQ(textOf(resources().getTexturePackageName(true, "MenuScene")), "MenuScene.plist");
@@ -216,9 +216,11 @@ TEST_F(ResourceManagerTest, TextureFromPackageLoadsTheListAndGivesTheFrameTextur
                               "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
                               "<key>sourceColorRect</key><string>{{0,0},{2,2}}</string>"
                               "<key>sourceSize</key><string>{2,2}</string></dict>\n";
-    write("Cells.plist", plistDocument("<key>frames</key><dict>" + frame + "</dict><key>metadata</key><dict>"
-                                       "<key>format</key><integer>2</integer>"
-                                       "<key>textureFileName</key><string>Cells.png</string></dict>\n"));
+    write("Cells.plist",
+        plistDocument("<key>frames</key><dict>" + frame
+            + "</dict><key>metadata</key><dict>"
+              "<key>format</key><integer>2</integer>"
+              "<key>textureFileName</key><string>Cells.png</string></dict>\n"));
     writeResourceNames("");
     writeItemPositions("");
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -28,8 +27,8 @@ inline std::string plistDocument(const std::string& entries)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           entries + "</dict>\n</plist>\n";
+           "<plist version=\"1.0\">\n<dict>\n"
+        + entries + "</dict>\n</plist>\n";
 }
 
 // A fresh resource folder per test, warning and error lines captured, and a
@@ -55,8 +54,14 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     void write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
-    void writeResourceNames(const std::string& entries) const { write("ResourcesMapping.plist", plistDocument(entries)); }
-    void writeItemPositions(const std::string& entries) const { write("gameitemposition.plist", plistDocument(entries)); }
+    void writeResourceNames(const std::string& entries) const
+    {
+        write("ResourcesMapping.plist", plistDocument(entries));
+    }
+    void writeItemPositions(const std::string& entries) const
+    {
+        write("gameitemposition.plist", plistDocument(entries));
+    }
     static ResourceManager& resources() { return *ResourceManager::defaultResourceManager(); }
 
     engine::AutoreleasePool pool_;

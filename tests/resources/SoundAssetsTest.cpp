@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,11 +23,16 @@ constexpr double kGameOverMin = 0.6;
 constexpr double kGameOverMax = 2.0;
 
 const SoundCase kSounds[] = {
-    {"button_click.wav", kEffectMin, kEffectMax}, {"fail_1.wav", kGameOverMin, kGameOverMax},
-    {"fail_2.wav", kEffectMin, kEffectMax},       {"fill_9.wav", kEffectMin, kEffectMax},
-    {"fill_ok.wav", kEffectMin, kEffectMax},      {"miss_1.wav", kEffectMin, kEffectMax},
-    {"miss_2.wav", kEffectMin, kEffectMax},       {"miss_step.wav", kEffectMin, kEffectMax},
-    {"select.wav", kEffectMin, kEffectMax},       {"success_over.wav", kGameOverMin, kGameOverMax},
+    {"button_click.wav", kEffectMin, kEffectMax},
+    {"fail_1.wav", kGameOverMin, kGameOverMax},
+    {"fail_2.wav", kEffectMin, kEffectMax},
+    {"fill_9.wav", kEffectMin, kEffectMax},
+    {"fill_ok.wav", kEffectMin, kEffectMax},
+    {"miss_1.wav", kEffectMin, kEffectMax},
+    {"miss_2.wav", kEffectMin, kEffectMax},
+    {"miss_step.wav", kEffectMin, kEffectMax},
+    {"select.wav", kEffectMin, kEffectMax},
+    {"success_over.wav", kGameOverMin, kGameOverMax},
 };
 
 // What the test needs from a RIFF/WAVE file: its format and its samples.
@@ -51,8 +55,8 @@ std::uint32_t readLittle(const std::vector<unsigned char>& bytes, std::size_t at
 // Walks the chunks; an error message names the first thing that is not a valid WAVE.
 bool parseWave(const std::vector<unsigned char>& bytes, Wave& wave, std::string& error)
 {
-    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF" ||
-        std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE") {
+    if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF"
+        || std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE") {
         error = "no RIFF/WAVE header";
         return false;
     }
@@ -60,8 +64,8 @@ bool parseWave(const std::vector<unsigned char>& bytes, Wave& wave, std::string&
     bool haveData = false;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
-        const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const std::string id(
+            bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
         const std::size_t size = readLittle(bytes, at + 4, 4);
         const std::size_t body = at + 8;
         if (body + size > bytes.size()) {
@@ -94,10 +98,7 @@ std::vector<unsigned char> readBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::filesystem::path soundPath(const char* file)
-{
-    return std::filesystem::path(GAME_ASSET_DIR) / "sounds" / file;
-}
+std::filesystem::path soundPath(const char* file) { return std::filesystem::path(GAME_ASSET_DIR) / "sounds" / file; }
 
 // The checks below are only as good as the parser: it must refuse a cut-off file.
 TEST(SoundAssetsParserTest, RejectsTruncatedAndForeignFiles)
@@ -117,7 +118,7 @@ TEST(SoundAssetsParserTest, RejectsTruncatedAndForeignFiles)
     EXPECT_EQ(error, "no RIFF/WAVE header");
 }
 
-class SoundAssetsTest : public ::testing::TestWithParam<SoundCase> {};
+class SoundAssetsTest : public ::testing::TestWithParam<SoundCase> { };
 
 TEST_P(SoundAssetsTest, IsAnAudibleMonoWaveOfItsLength)
 {
@@ -149,12 +150,12 @@ TEST_P(SoundAssetsTest, IsAnAudibleMonoWaveOfItsLength)
     EXPECT_LT(clipped, wave.samples.size() / 100 + 1) << "clipped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SoundAssetsTest, ::testing::ValuesIn(kSounds),
-                         [](const ::testing::TestParamInfo<SoundCase>& caseInfo) {
-                             std::string name = caseInfo.param.file;
-                             name.erase(name.find('.'));
-                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Effects, SoundAssetsTest, ::testing::ValuesIn(kSounds), [](const ::testing::TestParamInfo<SoundCase>& caseInfo) {
+        std::string name = caseInfo.param.file;
+        name.erase(name.find('.'));
+        name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+        return name;
+    });
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "resources/Sound.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +22,16 @@ using resourcetest::stringEntry;
 
 // Every effect key and the file the test mapping names for it, in preloading order.
 const std::vector<std::pair<std::string, std::string>> kEffects = {
-    {"sound_buttonclcik", "sounds/click.ogg"}, {"sound_fail_1", "sounds/fail1.ogg"},
-    {"sound_fail_2", "sounds/fail2.ogg"},      {"sound_fill_9", "sounds/fill9.ogg"},
-    {"sound_fill_ok", "sounds/fillok.ogg"},    {"sound_miss_1", "sounds/miss1.ogg"},
-    {"sound_miss_2", "sounds/miss2.ogg"},      {"sound_miss_step", "sounds/step.ogg"},
-    {"sound_select", "sounds/select.ogg"},     {"sound_successover", "sounds/success.ogg"},
+    {"sound_buttonclcik", "sounds/click.ogg"},
+    {"sound_fail_1", "sounds/fail1.ogg"},
+    {"sound_fail_2", "sounds/fail2.ogg"},
+    {"sound_fill_9", "sounds/fill9.ogg"},
+    {"sound_fill_ok", "sounds/fillok.ogg"},
+    {"sound_miss_1", "sounds/miss1.ogg"},
+    {"sound_miss_2", "sounds/miss2.ogg"},
+    {"sound_miss_step", "sounds/step.ogg"},
+    {"sound_select", "sounds/select.ogg"},
+    {"sound_successover", "sounds/success.ogg"},
 };
 
 std::string fileOf(const std::string& key)
@@ -103,11 +107,16 @@ TEST_F(SoundTest, EachPlayOperationPlaysItsOwnKeysFileOnce)
         const char* key;
     };
     const std::vector<Case> cases = {
-        {&Sound::playBtnClickSound, "sound_buttonclcik"}, {&Sound::playMissStep, "sound_miss_step"},
-        {&Sound::playMissOne, "sound_miss_1"},            {&Sound::playMissTwo, "sound_miss_2"},
-        {&Sound::playFillOK, "sound_fill_ok"},            {&Sound::playFillPlaying, "sound_fill_9"},
-        {&Sound::playSuccessover, "sound_successover"},   {&Sound::playFillFailOne, "sound_fail_1"},
-        {&Sound::playFillFailTwo, "sound_fail_2"},        {&Sound::playSelect, "sound_select"},
+        {&Sound::playBtnClickSound, "sound_buttonclcik"},
+        {&Sound::playMissStep, "sound_miss_step"},
+        {&Sound::playMissOne, "sound_miss_1"},
+        {&Sound::playMissTwo, "sound_miss_2"},
+        {&Sound::playFillOK, "sound_fill_ok"},
+        {&Sound::playFillPlaying, "sound_fill_9"},
+        {&Sound::playSuccessover, "sound_successover"},
+        {&Sound::playFillFailOne, "sound_fail_1"},
+        {&Sound::playFillFailTwo, "sound_fail_2"},
+        {&Sound::playSelect, "sound_select"},
     };
     Sound& sound = makeSound();
     for (const Case& c : cases) {

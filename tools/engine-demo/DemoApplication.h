@@ -10,7 +10,10 @@
 // Runs the engine demo; a script, when given, drives it instead of a hand.
 class DemoApplication : public engine::Application {
 public:
-    explicit DemoApplication(std::optional<engine::Script> script) : script_(std::move(script)) {}
+    explicit DemoApplication(std::optional<engine::Script> script)
+        : script_(std::move(script))
+    {
+    }
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

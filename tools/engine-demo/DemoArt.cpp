@@ -58,8 +58,8 @@ engine::Texture2D* gradient(int width, int height, engine::Color4B top, engine::
     engine::Image image = blank(width, height);
     for (int y = 0; y < height; ++y) {
         const float t = height > 1 ? static_cast<float>(y) / (height - 1) : 0;
-        const engine::Color4B row{mix(top.r, bottom.r, t), mix(top.g, bottom.g, t), mix(top.b, bottom.b, t),
-                                  mix(top.a, bottom.a, t)};
+        const engine::Color4B row{
+            mix(top.r, bottom.r, t), mix(top.g, bottom.g, t), mix(top.b, bottom.b, t), mix(top.a, bottom.a, t)};
         for (int x = 0; x < width; ++x)
             put(image, x, y, row);
     }

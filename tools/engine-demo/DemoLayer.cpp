@@ -46,7 +46,8 @@ bool DemoLayer::init()
 {
     if (!Layer::init())
         return false;
-    Sprite* background = Sprite::createWithTexture(DemoArt::gradient(480, 800, {250, 246, 236, 255}, {214, 226, 240, 255}));
+    Sprite* background
+        = Sprite::createWithTexture(DemoArt::gradient(480, 800, {250, 246, 236, 255}, {214, 226, 240, 255}));
     background->setAnchorPoint({0, 0});
     addChild(background, -1);
 
@@ -61,7 +62,7 @@ bool DemoLayer::init()
     addChild(clock_.get(), 1);
 
     Label* hint = Label::create("Touch a cell, then a digit. Escape leaves.", "Arial", 18, Size{440, 50},
-                                TextAlignment::Center, VerticalTextAlignment::Center);
+        TextAlignment::Center, VerticalTextAlignment::Center);
     hint->setColor({70, 80, 100});
     hint->setPosition(240, 60);
     addChild(hint, 1);
@@ -100,7 +101,7 @@ void DemoLayer::addDigitButtons()
     Menu* menu = Menu::create();
     for (int digit = 1; digit <= 9; ++digit) {
         MenuItemSprite* button = MenuItemSprite::create(Sprite::createWithTexture(up), Sprite::createWithTexture(down),
-                                                        this, menuSelector(&DemoLayer::digitPressed));
+            this, menuSelector(&DemoLayer::digitPressed));
         Label* caption = Label::create(std::to_string(digit), "Arial", 30);
         caption->setPosition(24, 30);
         button->addChild(caption, 1);

@@ -328,8 +328,8 @@ bool GamePlayer::continueGame(const PlayState& left)
         return false;
     const PlayState continued = PlayState::shown(reader_, game_.states());
     checks_.expect(std::abs(continued.clock - left.clock) <= PlayState::kClockSlack,
-        "the continued clock " + std::to_string(continued.clock) + " s is the left one, "
-            + std::to_string(left.clock) + " s");
+        "the continued clock " + std::to_string(continued.clock) + " s is the left one, " + std::to_string(left.clock)
+            + " s");
     return checks_.expectEqual(continued.differences(left), "", "the continued game is the one left");
 }
 

@@ -9,8 +9,8 @@
 #include "BoardJournal.h"
 #include "BoardReader.h"
 #include "LaunchedGame.h"
-#include "PlayTally.h"
 #include "PlayState.h"
+#include "PlayTally.h"
 #include "PlayerChecks.h"
 #include "puzzle/SudokuGrid.h"
 

@@ -30,7 +30,10 @@ bool isDigitButton(const std::string& target)
         && target != "playscene_btn_yumaobi" && target != "playscene_btn_back";
 }
 
-bool isGameEvent(const std::string& kind) { return kind == "new" || kind == "start" || kind == "input" || kind == "end"; }
+bool isGameEvent(const std::string& kind)
+{
+    return kind == "new" || kind == "start" || kind == "input" || kind == "end";
+}
 bool dropsTheSave(const std::string& kind) { return kind == "new" || kind == "end"; }
 
 // A state the game may come back as, and the clock it may show: from the
@@ -178,7 +181,10 @@ ResumeCheck::Outcome ResumeCheck::run(const std::string& dataDir, const std::str
         nearest = "against the closest: " + continued.differences(closest->state) + "; clock "
             + std::to_string(continued.clock) + " against " + std::to_string(closest->state.clock);
     }
-    checks.expect(false, "the continued game " + continued.text() + " is one the run played after its last settled "
-        "input (" + nearest + ")");
+    checks.expect(false,
+        "the continued game " + continued.text()
+            + " is one the run played after its last settled "
+              "input ("
+            + nearest + ")");
     return Outcome::Continued;
 }

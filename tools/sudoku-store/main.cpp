@@ -162,8 +162,8 @@ int run(const Options& options)
         std::string why;
         const bool written = accepted && store.flush(&why);
         if (!accepted)
-            std::fprintf(stderr, "sudoku-store: %s not stored: the data file would not read back\n",
-                options.command[1].c_str());
+            std::fprintf(
+                stderr, "sudoku-store: %s not stored: the data file would not read back\n", options.command[1].c_str());
         else if (!written)
             std::fprintf(stderr, "sudoku-store: %s not stored: %s\n", options.command[1].c_str(), why.c_str());
         return written ? 0 : 1;

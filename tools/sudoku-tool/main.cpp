@@ -165,8 +165,7 @@ std::string tooLong() { return "longer than " + std::to_string(kLongestLine) + "
 
 int badLine(long number, const std::string& line, const char* expected)
 {
-    std::fprintf(
-        stderr, "sudoku-tool: line %ld: expected %s, got \"%s\"\n", number, expected, printable(line).c_str());
+    std::fprintf(stderr, "sudoku-tool: line %ld: expected %s, got \"%s\"\n", number, expected, printable(line).c_str());
     return 1;
 }
 

@@ -4,9 +4,6 @@
 
 namespace engine {
 
-void* eglProcAddress(const char* name)
-{
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
-}
+void* eglProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 } // namespace engine

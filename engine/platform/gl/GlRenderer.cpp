@@ -63,7 +63,11 @@ constexpr std::size_t kMaxQuads = 16384;
 // The texture's name in this renderer's context; frees it with the texture.
 class GlTexture final : public RendererTexture {
 public:
-    GlTexture(std::shared_ptr<GlRenderer::Shared> shared, GLuint name) : shared_(std::move(shared)), name_(name) {}
+    GlTexture(std::shared_ptr<GlRenderer::Shared> shared, GLuint name)
+        : shared_(std::move(shared))
+        , name_(name)
+    {
+    }
     ~GlTexture() override
     {
         if (shared_->alive && name_ != 0)
@@ -95,8 +99,8 @@ GLuint compile(const GlFunctions& gl, GLenum type, const char* source)
         return shader;
     char log[512] = {};
     gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    ENGINE_LOG_ERROR("GL renderer: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                     log);
+    ENGINE_LOG_ERROR(
+        "GL renderer: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
     gl.DeleteShader(shader);
     return 0;
 }
@@ -190,7 +194,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlFunctions::Loader loader)
 }
 
 GlRenderer::GlRenderer(std::shared_ptr<Shared> shared, GLuint program)
-    : shared_(std::move(shared)), gl_(shared_->gl), program_(program)
+    : shared_(std::move(shared))
+    , gl_(shared_->gl)
+    , program_(program)
 {
     description_ = text(gl_, GL_RENDERER) + ", " + text(gl_, GL_VERSION);
     frameScale_ = gl_.GetUniformLocation(program_, "uFrameScale");
@@ -208,7 +214,7 @@ GlRenderer::GlRenderer(std::shared_ptr<Shared> shared, GLuint program)
     gl_.GenBuffers(1, &indexBuffer_);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                   GL_STATIC_DRAW);
+        GL_STATIC_DRAW);
     gl_.GenBuffers(1, &vertexBuffer_);
 
     const std::uint32_t white = 0xFFFFFFFF;
@@ -235,7 +241,7 @@ GlRenderer::~GlRenderer()
 }
 
 void GlRenderer::beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                            Color4B clearColor, const Rect& redraw)
+    Color4B clearColor, const Rect& redraw)
 {
     width_ = std::max(0, widthPixels);
     height_ = std::max(0, heightPixels);
@@ -297,7 +303,7 @@ GLuint GlRenderer::textureName(const Texture2D& texture)
         return known->name();
     if (texture.getPixelsWide() > maxTextureSide_ || texture.getPixelsHigh() > maxTextureSide_) {
         ENGINE_LOG_ERROR("GL renderer: texture '%s' of %dx%d is larger than this GL takes (%d); not drawn",
-                         texture.getPath().c_str(), texture.getPixelsWide(), texture.getPixelsHigh(), maxTextureSide_);
+            texture.getPath().c_str(), texture.getPixelsWide(), texture.getPixelsHigh(), maxTextureSide_);
         // Remembered as nothing, so the line comes once.
         texture.setRendererTexture(std::make_unique<GlTexture>(shared_, 0));
         return 0;
@@ -307,7 +313,7 @@ GLuint GlRenderer::textureName(const Texture2D& texture)
     gl_.BindTexture(GL_TEXTURE_2D, name);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, texture.pixels());
+        GL_UNSIGNED_BYTE, texture.pixels());
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -317,7 +323,7 @@ GLuint GlRenderer::textureName(const Texture2D& texture)
 }
 
 void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                             Color4B tint, BlendMode blend)
+    Color4B tint, BlendMode blend)
 {
     const int textureWidth = texture.getPixelsWide();
     const int textureHeight = texture.getPixelsHigh();
@@ -334,8 +340,8 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
     const AffineTransform toPixel = nodeToWorld.then(designToPixel_);
     const Rect& area = quad.destination;
     // Corners in unit-square order: top-left, top-right, bottom-left, bottom-right of the upright frame.
-    const Point local[4] = {{area.minX(), area.maxY()}, {area.maxX(), area.maxY()}, {area.minX(), area.minY()},
-                            {area.maxX(), area.minY()}};
+    const Point local[4] = {
+        {area.minX(), area.maxY()}, {area.maxX(), area.maxY()}, {area.minX(), area.minY()}, {area.maxX(), area.minY()}};
     const float unit[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     std::uint8_t colour[4];
     premultipliedTint(tint, colour);
@@ -344,18 +350,15 @@ void GlRenderer::drawTexture(const Texture2D& texture, const TextureQuad& quad, 
         const float u = unit[i][0];
         const float v = unit[i][1];
         // A rotated frame is stored turned clockwise: its top edge is the stored right edge.
-        const float texelX = quad.rotated ? source.minX() + frameHeight - frameHeight * v : source.minX() + frameWidth * u;
+        const float texelX
+            = quad.rotated ? source.minX() + frameHeight - frameHeight * v : source.minX() + frameWidth * u;
         const float texelY = quad.rotated ? source.minY() + frameWidth * u : source.minY() + frameHeight * v;
-        corners[i] = {pixel.x,
-                      pixel.y,
-                      texelX / textureWidth,
-                      texelY / textureHeight,
-                      // Sampling stays between the frame's outer texel centres, as in the canvas.
-                      (static_cast<float>(texels.loU) + 0.5f) / textureWidth,
-                      (static_cast<float>(texels.loV) + 0.5f) / textureHeight,
-                      (static_cast<float>(texels.hiU) + 0.5f) / textureWidth,
-                      (static_cast<float>(texels.hiV) + 0.5f) / textureHeight,
-                      {colour[0], colour[1], colour[2], colour[3]}};
+        corners[i] = {pixel.x, pixel.y, texelX / textureWidth, texelY / textureHeight,
+            // Sampling stays between the frame's outer texel centres, as in the canvas.
+            (static_cast<float>(texels.loU) + 0.5f) / textureWidth,
+            (static_cast<float>(texels.loV) + 0.5f) / textureHeight,
+            (static_cast<float>(texels.hiU) + 0.5f) / textureWidth,
+            (static_cast<float>(texels.hiV) + 0.5f) / textureHeight, {colour[0], colour[1], colour[2], colour[3]}};
     }
     const GLuint name = textureName(texture);
     if (name == 0)
@@ -369,14 +372,15 @@ void GlRenderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, 
     if (color.a == 0)
         return;
     const AffineTransform toPixel = nodeToWorld.then(designToPixel_);
-    const Point local[4] = {{rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}, {rect.minX(), rect.minY()},
-                            {rect.maxX(), rect.minY()}};
+    const Point local[4] = {
+        {rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}, {rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}};
     std::uint8_t colour[4];
     premultipliedTint(color, colour);
     Vertex corners[4];
     for (int i = 0; i < 4; ++i) {
         const Point pixel = toPixel.apply(local[i]);
-        corners[i] = {pixel.x, pixel.y, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}};
+        corners[i]
+            = {pixel.x, pixel.y, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, {colour[0], colour[1], colour[2], colour[3]}};
     }
     nudgeCoverage(corners);
     addQuad(whiteTexture_, blend, corners);
@@ -406,8 +410,8 @@ void GlRenderer::flush()
         return;
     applyBlend(batchBlend_);
     gl_.BindTexture(GL_TEXTURE_2D, batchTexture_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
+    gl_.BufferData(
+        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     vertices_.clear();
 }
@@ -430,7 +434,7 @@ Image GlRenderer::snapshot() const
     std::vector<std::uint32_t> topFirst(rows.size());
     for (int y = 0; y < height_; ++y)
         std::copy_n(rows.begin() + std::ptrdiff_t{y} * width_, width_,
-                    topFirst.begin() + std::ptrdiff_t{height_ - 1 - y} * width_);
+            topFirst.begin() + std::ptrdiff_t{height_ - 1 - y} * width_);
     return straightImage(topFirst.data(), width_, height_);
 }
 

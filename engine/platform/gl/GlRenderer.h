@@ -36,14 +36,14 @@ public:
     // "<GL_RENDERER>, <GL_VERSION>" of the context, for the log.
     const std::string& description() const { return description_; }
 
-    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport,
-                    Color4B clearColor, const Rect& redraw) override;
+    void beginFrame(int widthPixels, int heightPixels, Size designSize, const Viewport& viewport, Color4B clearColor,
+        const Rect& redraw) override;
     // Only the surface's owner knows whether a swap keeps the pixels
     // (a pbuffer, an EGL window surface asked to preserve them); not by default.
     bool keepsLastFrame() const override { return keepsLastFrame_; }
     void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
-                     Color4B tint, BlendMode blend) override;
+        Color4B tint, BlendMode blend) override;
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, BlendMode blend) override;
     void endFrame() override;
     Image snapshot() const override;
