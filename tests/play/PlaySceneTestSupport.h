@@ -8,6 +8,7 @@
 
 #include "../scores/LaunchedAppTest.h"
 #include "BoardReader.h"
+#include "LaunchedGame.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -32,17 +33,7 @@ inline std::string buttonKey(int digit) { return BoardReader::buttonKey(digit); 
 // Within half a point: the node stands where it was put, not merely close by.
 inline bool near(engine::Point a, engine::Point b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
 
-template <class Screen> Screen* running()
-{
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (scene == nullptr)
-        return nullptr;
-    for (const auto& child : scene->getChildren()) {
-        if (auto* screen = dynamic_cast<Screen*>(child.get()))
-            return screen;
-    }
-    return nullptr;
-}
+template <class Screen> Screen* running() { return runningScreen<Screen>(); }
 
 inline SudokuGrid solved(const SudokuGrid& puzzle)
 {

@@ -10,6 +10,19 @@
 #include "engine/testing/TestDriver.h"
 #include "persistence/GameStates.h"
 
+// The screen of that class at the top of the running scene, or null.
+template <class Screen> Screen* runningScreen()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr)
+        return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        if (auto* screen = dynamic_cast<Screen*>(child.get()))
+            return screen;
+    }
+    return nullptr;
+}
+
 // The real application on a data folder, offscreen, with frames of 1/60 s
 // stepped as fast as the machine goes and input through the touch path.
 class LaunchedGame {
@@ -35,17 +48,7 @@ public:
     void advance(double seconds) { driver_.advance(seconds); }
     void pressBack();
 
-    template <class Screen> Screen* showing() const
-    {
-        engine::Scene* scene = engine::Director::instance().getRunningScene();
-        if (scene == nullptr)
-            return nullptr;
-        for (const auto& child : scene->getChildren()) {
-            if (auto* screen = dynamic_cast<Screen*>(child.get()))
-                return screen;
-        }
-        return nullptr;
-    }
+    template <class Screen> Screen* showing() const { return runningScreen<Screen>(); }
     template <class Layer> bool onStage() const
     {
         return !driver_.findAll([](engine::Node* node) { return dynamic_cast<Layer*>(node) != nullptr; }).empty();
