@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "ToolSupport.h"
 #include "persistence/GameStates.h"
 #include "puzzle/GradeResult.h"
 #include "puzzle/LevelBand.h"
@@ -56,15 +57,6 @@ struct Candidate {
     GradeResult grade;
 };
 
-template <class Number> std::optional<Number> numberOf(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::string> parse(int argc, char** argv, Options& options)
 {
     int index = 1;
@@ -72,17 +64,17 @@ std::optional<std::string> parse(int argc, char** argv, Options& options)
         const std::string_view flag = argv[index];
         const std::string_view value = argv[index + 1];
         if (flag == "--seed") {
-            const auto seed = numberOf<std::uint64_t>(value);
+            const auto seed = toolsupport::numberOf<std::uint64_t>(value);
             if (!seed)
                 return "--seed takes a whole number";
             options.seed = *seed;
         } else if (flag == "--count") {
-            const auto count = numberOf<std::size_t>(value);
+            const auto count = toolsupport::numberOf<std::size_t>(value);
             if (!count || *count == 0)
                 return "--count takes a positive number";
             options.count = *count;
         } else if (flag == "--jobs") {
-            const auto jobs = numberOf<unsigned>(value);
+            const auto jobs = toolsupport::numberOf<unsigned>(value);
             if (!jobs || *jobs == 0)
                 return "--jobs takes a positive number";
             options.jobs = *jobs;
@@ -170,10 +162,8 @@ bool writeLines(const std::string& path, const std::vector<std::string>& lines)
 int main(int argc, char** argv)
 {
     Options options;
-    if (const std::optional<std::string> problem = parse(argc, argv, options)) {
-        std::fprintf(stderr, "level-maker: %s; %s\n", problem->c_str(), kUsage);
-        return 2;
-    }
+    if (const std::optional<std::string> problem = parse(argc, argv, options))
+        return toolsupport::usageError("level-maker", *problem, kUsage);
     const auto started = std::chrono::steady_clock::now();
     const std::array<LevelBand, 3>& bands = LevelBand::all();
     std::array<std::vector<Candidate>, 3> kept;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "ToolSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -42,12 +43,6 @@ struct Options {
     std::string version = BuildSettings::kApplicationVersion;
     std::vector<std::string> command;
 };
-
-int usageError(const std::string& problem)
-{
-    std::fprintf(stderr, "sudoku-store: %s; %s\n", problem.c_str(), kUsage);
-    return 2;
-}
 
 // The store takes a key as an XML element name; this plain ASCII subset is
 // what the game's own keys use.
@@ -183,18 +178,9 @@ int run(const Options& options)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Opens the store the command works on, runs it, closes the store.
+int runStore(const Options& options)
 {
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::printf("%s\n", kUsage);
-        return 0;
-    }
-    Options options;
-    if (const std::optional<std::string> problem = parse(argc, argv, options))
-        return usageError(*problem);
-
     engine::AutoreleasePool pool;
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setApplicationName("sudoku");
@@ -218,4 +204,11 @@ int main(int argc, char** argv)
     engine::Log::setSink({});
     std::fflush(stdout);
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return toolsupport::runTool<Options>(argc, argv, "sudoku-store", kUsage, parse, runStore);
 }

@@ -26,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ToolSupport.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "puzzle/GameMode.h"
@@ -60,21 +61,6 @@ struct Options {
     std::string file;
 };
 
-int usageError(const std::string& problem)
-{
-    std::fprintf(stderr, "sudoku-tool: %s; %s\n", problem.c_str(), kUsage);
-    return 2;
-}
-
-template <class Number> std::optional<Number> numberOf(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 bool isModeNumber(int mode)
 {
     return mode == MODENO_EASY || mode == MODENO_MEDIUM || mode == MODENO_HARD || mode == MODENO_EXPERT;
@@ -98,17 +84,17 @@ std::optional<std::string> parseFlags(const std::vector<std::string>& args, Opti
         const std::string& value = args[i + 1];
         const bool takesMode = options.command == "hint" || options.command == "check";
         if (takesMode && flag == "--mode") {
-            const std::optional<int> mode = numberOf<int>(value);
+            const std::optional<int> mode = toolsupport::numberOf<int>(value);
             if (!mode || !isModeNumber(*mode))
                 return "--mode takes 360, 600, 860 or 1000, not " + value;
             options.mode = *mode;
         } else if (options.command == "generate" && flag == "--count") {
-            const std::optional<long> count = numberOf<long>(value);
+            const std::optional<long> count = toolsupport::numberOf<long>(value);
             if (!count || *count < 0)
                 return "--count takes a number of puzzles, not " + value;
             options.count = *count;
         } else if (options.command == "generate" && flag == "--seed") {
-            options.seed = numberOf<long>(value);
+            options.seed = toolsupport::numberOf<long>(value);
             if (!options.seed)
                 return "--seed takes a whole number, not " + value;
         } else {
@@ -231,9 +217,9 @@ int check(int mode)
         std::string rest;
         fields >> board >> rowText >> columnText >> digitText;
         const std::optional<SudokuGrid> grid = PuzzleText::parse(board, true);
-        const std::optional<int> row = numberOf<int>(rowText);
-        const std::optional<int> column = numberOf<int>(columnText);
-        const std::optional<int> digit = numberOf<int>(digitText);
+        const std::optional<int> row = toolsupport::numberOf<int>(rowText);
+        const std::optional<int> column = toolsupport::numberOf<int>(columnText);
+        const std::optional<int> digit = toolsupport::numberOf<int>(digitText);
         if (!grid || !row || !column || !digit || (fields >> rest) || *row < 0 || *row > 8 || *column < 0 || *column > 8
             || *digit < 1 || *digit > 9)
             return badLine(number, line, "BOARD ROW COL DIGIT (row and column 0-8, digit 1-9)");
@@ -450,14 +436,4 @@ int run(const Options& options)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::printf("%s\n", kUsage);
-        return 0;
-    }
-    Options options;
-    if (const std::optional<std::string> problem = parse(argc, argv, options))
-        return usageError(*problem);
-    return run(options);
-}
+int main(int argc, char** argv) { return toolsupport::runTool<Options>(argc, argv, "sudoku-tool", kUsage, parse, run); }
