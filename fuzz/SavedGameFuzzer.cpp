@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "LaunchedGame.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
 #include "engine/data/FileUtils.h"
@@ -22,7 +23,6 @@
 #include "persistence/GameStates.h"
 #include "play/SDPlayScene.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SplashScene.h"
 
 namespace {
 
@@ -36,25 +36,24 @@ constexpr const char* kFields[]
 constexpr const char* kDigitWords[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // One launched game for the whole run, as a player's would be.
-struct LaunchedGame {
-    LaunchedGame()
+struct FuzzedGame {
+    FuzzedGame()
     {
         engine::FileUtils::instance().setWritablePath(fuzzing::runFolder("savedgame"));
         engine::FileUtils::instance().setResourceDirectory(GAME_ASSET_DIR);
         // Nothing listens there: no catalogue request leaves the machine.
         NetworkSettings::setCatalogueUrl("http://127.0.0.1:9/x.json");
-        app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
-        FUZZ_CHECK(app->applicationDidFinishLaunching());
-        driver.step();
+        app = launchGame(std::make_unique<DesktopHost>("true"), driver);
+        FUZZ_CHECK(app != nullptr);
     }
     engine::TestDriver driver;
     std::unique_ptr<GameApp> app;
 };
 
-LaunchedGame& game()
+FuzzedGame& game()
 {
     // Never destroyed: the exit handlers run with the fuzzer's own threads about.
-    static LaunchedGame* launched = new LaunchedGame();
+    static FuzzedGame* launched = new FuzzedGame();
     return *launched;
 }
 
@@ -82,7 +81,7 @@ engine::Point positionOf(const std::string& key)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzing::quietLog();
-    LaunchedGame& launched = game();
+    FuzzedGame& launched = game();
     GameStates& states = *launched.app->getGameStates();
     const std::vector<std::string> fields = fieldsOf({reinterpret_cast<const char*>(data), size});
     {

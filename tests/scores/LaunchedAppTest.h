@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LaunchedGame.h"
 #include "app/DesktopHost.h"
 #include "app/GameApp.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,6 @@
 #include "persistence/GameDataMananger.h"
 #include "persistence/GameStates.h"
 #include "resources/ResourceManager.h"
-#include "scenes/SplashScene.h"
 
 // A launched application over a fresh data folder and the built assets.
 class LaunchedAppTest : public ::testing::Test {
@@ -94,15 +94,8 @@ private:
 
     void launch()
     {
-        app_ = std::make_unique<GameApp>(makeHost(), &SplashScene::scene);
-        ASSERT_TRUE(app_->applicationDidFinishLaunching());
-        driver_.step();
+        app_ = launchGame(makeHost(), driver_);
+        ASSERT_NE(app_, nullptr);
     }
-    void quit()
-    {
-        // The scenes go before the application they reach.
-        engine::Director::instance().reset();
-        app_.reset();
-        GameDataMananger::resetShared();
-    }
+    void quit() { quitGame(app_); }
 };

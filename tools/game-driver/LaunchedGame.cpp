@@ -1,5 +1,7 @@
 #include "LaunchedGame.h"
 
+#include <utility>
+
 #include "app/DesktopHost.h"
 #include "engine/data/FileUtils.h"
 #include "network/NetworkSettings.h"
@@ -24,24 +26,31 @@ LaunchedGame::~LaunchedGame()
     NetworkSettings::reset();
 }
 
-bool LaunchedGame::launch()
+std::unique_ptr<GameApp> launchGame(std::unique_ptr<HostBridge> host, engine::TestDriver& driver)
 {
-    app_ = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), &SplashScene::scene);
-    if (!app_->applicationDidFinishLaunching())
-        return false;
-    driver_.step();
-    return true;
+    auto app = std::make_unique<GameApp>(std::move(host), &SplashScene::scene);
+    if (!app->applicationDidFinishLaunching())
+        return nullptr;
+    driver.step();
+    return app;
 }
 
-void LaunchedGame::quit()
+void quitGame(std::unique_ptr<GameApp>& app)
 {
-    if (!app_)
+    if (!app)
         return;
-    // The scenes go before the application they reach.
     engine::Director::instance().reset();
-    app_.reset();
+    app.reset();
     GameDataMananger::resetShared();
 }
+
+bool LaunchedGame::launch()
+{
+    app_ = launchGame(std::make_unique<DesktopHost>("true"), driver_);
+    return app_ != nullptr;
+}
+
+void LaunchedGame::quit() { quitGame(app_); }
 
 bool LaunchedGame::relaunch()
 {

@@ -23,6 +23,12 @@ template <class Screen> Screen* runningScreen()
     return nullptr;
 }
 
+// The application launched on the folders FileUtils names, its first frame
+// stepped; null when the launch fails.
+std::unique_ptr<GameApp> launchGame(std::unique_ptr<HostBridge> host, engine::TestDriver& driver);
+// The scenes, then the application they reach, then the store (waiting for its writes).
+void quitGame(std::unique_ptr<GameApp>& app);
+
 // The real application on a data folder, offscreen, with frames of 1/60 s
 // stepped as fast as the machine goes and input through the touch path.
 class LaunchedGame {
