@@ -435,10 +435,21 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// An X display number that no server on this machine has taken.
+std::string unusedDisplay()
+{
+    for (int number = 97;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
 TEST(SdlDisplayTest, ADesktopProgramNeedsADisplayOrADriverAskedFor)
 {
     const std::string noRuntime = std::string(TEST_OUTPUT_DIR) + "/no-wayland-runtime";
     std::filesystem::create_directories(noRuntime);
+    const std::string noServer = unusedDisplay();
     const struct {
         const char* driver;
         const char* display;
@@ -447,7 +458,7 @@ TEST(SdlDisplayTest, ADesktopProgramNeedsADisplayOrADriverAskedFor)
         {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
         {"", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
         // No X server there: SDL ends up on its offscreen driver.
-        {nullptr, ":97", "fell back to its offscreen video driver"},
+        {nullptr, noServer.c_str(), "fell back to its offscreen video driver"},
         {"no-such-driver", nullptr, "SDL video does not start"},
         {"dummy", nullptr, nullptr},
         {"offscreen", nullptr, nullptr},
