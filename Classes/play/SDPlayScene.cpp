@@ -112,8 +112,6 @@ template <class T> void storeIfChanged(T (GameStates::*get)(), void (GameStates:
         (record.*set)(value);
 }
 
-bool onBoard(int index) { return index >= 0 && index < 9; }
-
 // A stored number outside low..high was damaged: logged and clamped.
 int storedInRange(const char* what, int value, int low, int high)
 {
@@ -485,7 +483,7 @@ void SDPlayScene::LoadMemoData()
             continue;
         const int row = numberField(*fields, 0);
         const int col = numberField(*fields, 1);
-        if (!onBoard(row) || !onBoard(col)) {
+        if (!PlayBoard::isOnBoard(row, col)) {
             ENGINE_LOG_WARNING("play: saved notes '%s' are not of a board cell; dropped", recordText);
             continue;
         }
@@ -1235,7 +1233,7 @@ void SDPlayScene::runLightSweep()
     const int diagonal = flags.getshowLightIndex();
     for (int row = 0; row <= std::min(diagonal, 8); ++row) {
         const int col = diagonal - row;
-        if (!onBoard(col) || !lightSprites[row][col])
+        if (!PlayBoard::isOnBoard(row, col) || !lightSprites[row][col])
             continue;
         SDLightSprite* light = lightSprites[row][col].get();
         light->setPosition(39.0f + 49 * col, 675.0f - 49 * row);
