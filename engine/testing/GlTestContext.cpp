@@ -1,7 +1,5 @@
 #include "engine/testing/GlTestContext.h"
 
-#include <cstdlib>
-
 #include "engine/platform/egl/EglPbufferContext.h"
 #include "engine/platform/egl/EglProcAddress.h"
 #include "engine/platform/gl/GlRenderer.h"
@@ -10,10 +8,6 @@ namespace engine {
 
 GlTestContext::GlTestContext(int width, int height)
 {
-    // llvmpipe's worker threads may still be ending when LeakSanitizer walks
-    // the threads at exit, which crashes its tracer; drawing on the calling
-    // thread alone leaves none, and a test's frames are small.
-    setenv("LP_NUM_THREADS", "0", 0);
     context_ = EglPbufferContext::create(width, height, &problem_);
     if (!context_)
         return;
