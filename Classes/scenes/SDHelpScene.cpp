@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "scenes/PageDots.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ bool SDHelpScene::addPages()
     versionLabel_->setPosition(150, 760);
     pages_[0]->addChild(versionLabel_.get());
     addChild(pages_[0].get(), 0);
+    pageDots_ = PageDots::create(kLastPage);
+    if (!pageDots_)
+        return false;
+    pageDots_->show(page);
+    addChild(pageDots_.get(), 1);
     return true;
 }
 
@@ -185,6 +191,7 @@ void SDHelpScene::PreviousCallBack(engine::Ref*)
 
 void SDHelpScene::bringForward(int number)
 {
+    pageDots_->show(number);
     engine::Sprite* picture = pages_[number - 1].get();
     if (picture->getParent() == nullptr)
         addChild(picture, 0);

@@ -12,6 +12,8 @@ class Scene;
 class Sprite;
 } // namespace engine
 
+class PageDots;
+
 // The rules as five full-screen pages and one on the magnifier's
 // explanation, pushed over the main menu. Buttons or
 // horizontal swipes turn the pages; every way out pops back to the menu.
@@ -54,4 +56,5 @@ private:
     engine::RefPtr<engine::Sprite> pages_[6];
     engine::Point touchStart_;
     engine::RefPtr<engine::Label> versionLabel_;
+    engine::RefPtr<PageDots> pageDots_;
 };

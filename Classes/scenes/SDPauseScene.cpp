@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "network/RecommendLayer.h"
 #include "play/SDPlayScene.h"
+#include "scenes/PageDots.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kTouchPriority = -129;
 // and the page number (and page 1's right the version); white on its blue.
 constexpr engine::Point kTapLinePosition{24, 118};
 constexpr float kTapLineSize = 17;
-constexpr int kTapLineZOrder = 10;
+constexpr int kFooterZOrder = 10;
 
 int pageCounter = 1;
 
@@ -59,15 +60,20 @@ bool SDPauseScene::init()
     tapLine_ = engine::Label::create("", "Arial", kTapLineSize);
     tapLine_->setAnchorPoint({0, 0.5f});
     tapLine_->setPosition(kTapLinePosition);
-    addChild(tapLine_.get(), kTapLineZOrder);
-    showTapLine();
+    addChild(tapLine_.get(), kFooterZOrder);
+    pageDots_ = PageDots::create(kPageCount);
+    if (!pageDots_)
+        return false;
+    addChild(pageDots_.get(), kFooterZOrder);
+    showFooter(1);
     setKeypadEnabled(true);
     return true;
 }
 
-void SDPauseScene::showTapLine()
+void SDPauseScene::showFooter(int page)
 {
-    tapLine_->setString(pageCounter < kPageCount ? "Tap to continue" : "Tap to start playing");
+    pageDots_->show(page);
+    tapLine_->setString(page < kPageCount ? "Tap to continue" : "Tap to start playing");
 }
 
 void SDPauseScene::onEnter()
@@ -105,7 +111,7 @@ void SDPauseScene::NextCallBack()
             addChild(page);
         else
             reorderChild(page, 0);
-        showTapLine();
+        showFooter(pageCounter);
         return;
     }
     pageCounter = 1;

@@ -9,6 +9,8 @@ class Sprite;
 class Touch;
 } // namespace engine
 
+class PageDots;
+
 // The tutorial a new player sees once, over the selection, before the first
 // easy game: the help pages one after another, a tap for each, and after the
 // last page the game starts.
@@ -30,10 +32,11 @@ public:
 private:
     SDPauseScene() = default;
 
-    // What the next tap does, in the footer beside the page dots.
-    void showTapLine();
+    // Which page is on show, and what the next tap does beside the page dots.
+    void showFooter(int page);
 
     engine::RefPtr<engine::Sprite> pages_[5];
     engine::RefPtr<engine::Label> versionLabel_;
     engine::RefPtr<engine::Label> tapLine_;
+    engine::RefPtr<PageDots> pageDots_;
 };

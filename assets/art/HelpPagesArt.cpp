@@ -70,24 +70,19 @@ void header(Painter& painter)
     logoGrid(painter, logo.centreX(), logo.centreY(), tile - 8);
 }
 
-void footer(Painter& painter, int number)
+// The page dots and number are laid over it by the scenes: the help has one
+// page more than the tutorial that shares these pictures.
+void footer(Painter& painter)
 {
-    const Box bar{0, pictureY(kFooterTop), double(kPageWidth), kFooterTop - kFooterBottom};
-    painter.fillRoundedRectGradient(bar, 0, kPrimary, kPrimaryDark);
-    const double spacing = 18;
-    const double firstX = kPageWidth / 2.0 - spacing * (kPageCount - 1) / 2;
-    for (int page = 1; page <= kPageCount; ++page)
-        painter.fillCircle(firstX + spacing * (page - 1), bar.y + 26, page == number ? 5 : 4,
-            kPaper.withAlpha(page == number ? 1 : 0.4));
-    painter.text(std::to_string(number) + " / " + std::to_string(kPageCount), kPageWidth / 2.0, bar.y + 58,
-        strong(kPaper, 0, Align::Centre));
+    painter.fillRoundedRectGradient(
+        {0, pictureY(kFooterTop), double(kPageWidth), kFooterTop - kFooterBottom}, 0, kPrimary, kPrimaryDark);
 }
 
-void pageFrame(Painter& painter, int number, const std::string& title)
+void pageFrame(Painter& painter, const std::string& title)
 {
     screenBackground(painter);
     header(painter);
-    footer(painter, number);
+    footer(painter);
     panel(painter, kCard);
     pageTitle(painter, title);
 }
@@ -224,7 +219,7 @@ void legendEntry(Painter& painter, double top, Rgba tint, const std::string& nam
 
 void paintRules(Painter& painter)
 {
-    pageFrame(painter, 1, "The rules");
+    pageFrame(painter, "The rules");
     rulesGrid(painter, kContentLeft, 184, 26);
     legendEntry(painter, 212, kRowTint, "Row");
     legendEntry(painter, 284, kColumnTint, "Column");
@@ -285,7 +280,7 @@ void step(Painter& painter, double top, void (*picture)(Painter&, double), const
 
 void paintEntry(Painter& painter)
 {
-    pageFrame(painter, 2, "Digits and notes");
+    pageFrame(painter, "Digits and notes");
     step(painter, 180, selectPicture, "Touch an empty cell to select it. Its row and column light up.");
     step(painter, 300, enterPicture, "Press a digit button to write that digit into the selected cell.");
     step(painter, 404, notesPicture,
@@ -319,7 +314,7 @@ void hintStrip(Painter& painter, double top)
 
 void paintHints(Painter& painter)
 {
-    pageFrame(painter, 3, "Hints");
+    pageFrame(painter, "Hints");
     hintStrip(painter, 190);
     double y = paragraph(painter,
         "Select an empty cell and press the magnifier: the digit that belongs there is marked on its "
@@ -361,7 +356,7 @@ void scoreChip(Painter& painter, double top, const std::string& amount, const st
 
 void paintScore(Painter& painter)
 {
-    pageFrame(painter, 4, "Mistakes and score");
+    pageFrame(painter, "Mistakes and score");
     skullRow(painter, 182);
     double y = paragraph(painter,
         "A wrong digit is not placed: it costs score base × digit points and adds a skull. With 4 or "
@@ -403,7 +398,7 @@ double optionRow(Painter& painter, double top, const std::string& words, bool is
 
 void paintOptions(Painter& painter)
 {
-    pageFrame(painter, 5, "Options and progress");
+    pageFrame(painter, "Options and progress");
     double y = subheading(painter, "Settings", 176, kPrimary);
     y = optionRow(painter, y + 8, "Timer: shows the time you have played.", false);
     y = optionRow(
@@ -429,12 +424,7 @@ void paintOptions(Painter& painter)
 
 void paintMagnifierPage(Painter& painter)
 {
-    screenBackground(painter);
-    header(painter);
-    painter.fillRoundedRectGradient(
-        {0, pictureY(kFooterTop), double(kPageWidth), kFooterTop - kFooterBottom}, 0, kPrimary, kPrimaryDark);
-    panel(painter, kCard);
-    pageTitle(painter, "Why that digit?");
+    pageFrame(painter, "Why that digit?");
     // The contact button sits at the card's foot on the last page: the words end above it.
     double y = paragraph(painter,
         "With the magnifier's digit, the strip under the score says why it belongs there, in the fewest "
@@ -452,6 +442,11 @@ void paintMagnifierPage(Painter& painter)
         "A forcing chain: every other choice for the cell, followed through the lit cells, ends in a "
         "contradiction.",
         kContentLeft, y + 12, kContentWidth, kInkSoft);
+}
+
+void paintPageDot(Painter& painter)
+{
+    painter.fillCircle(kPageDotSize / 2, kPageDotSize / 2, kPageDotSize / 2, kPaper);
 }
 
 void paintPage(Painter& painter, int number)

@@ -10,11 +10,15 @@ inline constexpr int kPageCount = 5;
 inline constexpr int kPageWidth = 480;
 inline constexpr int kPageHeight = 800;
 // The dark bars carry the version label (white, added by the scenes: at
-// y 760 in the help scene, at y 122 in the tutorial) and the buttons.
+// y 760 in the help scene, at y 122 in the tutorial), the buttons and the
+// page dots over the page number.
 inline constexpr double kHeaderBottom = 720;
 inline constexpr double kFooterTop = 160;
 inline constexpr double kFooterBottom = 75; // the banner ad lies below
 inline constexpr double kRoundButtonSize = 68;
+inline constexpr double kPageDotSize = 10;
+inline constexpr double kPageDotsY = 134;
+inline constexpr double kPageNumberY = 102;
 inline constexpr double kHeaderButtonX = 46;
 inline constexpr double kHeaderButtonY = 760;
 inline constexpr double kFooterButtonY = 118;
@@ -29,7 +33,9 @@ inline constexpr double kContactY = 206;
 // Page number (1 to kPageCount), filling the whole picture.
 void paintPage(Painter& painter, int number);
 // The help's page on what the magnifier's explanation shows, after the
-// numbered ones (the tutorial leaves it out, so it carries no number).
+// numbered ones (the tutorial leaves it out).
 void paintMagnifierPage(Painter& painter);
+// The current page's dot, white; the others are drawn smaller and fainter.
+void paintPageDot(Painter& painter);
 
 } // namespace art::help

@@ -58,6 +58,9 @@ void addHelpScreen(ArtBook& book)
     }
     book.frame(kAtlas, "help_layer_magnifier.png", help::kPageWidth, help::kPageHeight, help::paintMagnifierPage);
     book.resource("help_layer_magnifier", "help_layer_magnifier.png");
+    const int dot = int(help::kPageDotSize);
+    book.frame(kAtlas, "help_page_dot.png", dot, dot, help::paintPageDot);
+    book.resource("help_page_dot", "help_page_dot.png");
 
     addRoundButton(book, "help_btn_back", backArrow);
     addRoundButton(book, "help_btn_previous", leftChevron);
@@ -75,6 +78,8 @@ void addHelpScreen(ArtBook& book)
     book.position("helpscene_previous", help::kPreviousX, help::kFooterButtonY);
     book.position("helpscene_next", help::kNextX, help::kFooterButtonY);
     book.position("helpscene_contactus", help::kContactX, help::kContactY);
+    book.position("helpscene_pagedots", help::kPageWidth / 2.0, help::kPageDotsY);
+    book.position("helpscene_pagenumber", help::kPageWidth / 2.0, help::kPageNumberY);
 }
 
 } // namespace art

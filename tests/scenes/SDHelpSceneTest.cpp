@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../scores/LaunchedAppTest.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "network/RecommendLayer.h"
@@ -128,6 +129,27 @@ TEST_F(SDHelpSceneTest, TheLastPageTellsWhatTheMagnifiersExplanationShows)
     const engine::String* frame = ResourceManager::defaultResourceManager()->getResourceName("help_layer_magnifier");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(top->getDisplayName(), frame->getText());
+}
+
+// The help has one page more than the tutorial that shares its pictures.
+TEST_F(SDHelpSceneTest, TheFooterCountsSixPagesAndMarksTheOneOnShow)
+{
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        driver_.step();
+        const engine::Label* number = driver_.findLabel(std::to_string(page) + " / 6");
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(engine::TestDriver::isShown(number));
+        const engine::Image frame = engine::Director::instance().captureFrame();
+        ASSERT_EQ(frame.width, 480);
+        for (int dot = 1; dot <= 6; ++dot) {
+            const int x = 195 + 18 * (dot - 1);
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(800 - 134) * frame.width + x) * 4];
+            const bool white = pixel[0] > 240 && pixel[1] > 240 && pixel[2] > 240;
+            EXPECT_EQ(white, dot == page) << "dot " << dot;
+        }
+        help_->NextCallBack(nullptr);
+    }
 }
 
 TEST_F(SDHelpSceneTest, ContactUsCallsTheHostAndStays)

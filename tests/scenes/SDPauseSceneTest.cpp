@@ -81,6 +81,7 @@ TEST_F(SDPauseSceneTest, FiveTapsTurnTheFivePagesAndStartANewEasyGame)
         EXPECT_EQ(frontPage(), page);
         EXPECT_EQ(SDPauseScene::shownPages(), page);
         EXPECT_TRUE(tapLineSays(page < 5 ? "Tap to continue" : "Tap to start playing")) << page;
+        EXPECT_TRUE(tapLineSays(std::to_string(page) + " / 5")) << page;
     }
     EXPECT_NE(running<SDSelectScene>(), nullptr);
     driver_.tap(240, 400);
