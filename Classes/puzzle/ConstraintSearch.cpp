@@ -208,16 +208,22 @@ void ConstraintSearch::enter(State& state, int cell, int d)
 }
 
 // Fixes, in one sweep, every cell that has one digit left; false when a
-// cell has none (also when an earlier fix of the sweep took its digit, which
-// only a single of the same digit can do).
+// cell has none (also when an earlier fix of the sweep took its digit).
 bool ConstraintSearch::nakedSingles(State& state, bool& progress)
 {
     Bands once = {};
     Bands twice = {};
+    // Bit k of each cell's digit index, for the cells with one digit: read
+    // from these rather than from the state, which each fix changes.
+    Bands indexBits[4] = {};
 #pragma GCC unroll 9
     for (int d = 0; d < 9; ++d) {
         twice |= once & state.possible[d];
         once |= state.possible[d];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            if ((d >> k) & 1)
+                indexBits[k] |= state.possible[d];
     }
     if (anyOf(state.unfixedCells & ~once))
         return false;
@@ -225,18 +231,15 @@ bool ConstraintSearch::nakedSingles(State& state, bool& progress)
     if (!anyOf(singles))
         return true;
     progress = true;
-    for (int d = 0; d < 9; ++d) {
-        const Bands mine = state.possible[d] & singles;
-        if (!anyOf(mine))
-            continue;
-        state.changed |= static_cast<Mask>(1u << d);
-        for (int band = 0; band < 3; ++band) {
-            for (Bits left = mine[band]; left != 0; left &= left - 1) {
-                const int cell = band * 27 + lowestIndex(left);
-                if ((state.possible[d][band] & left & (0u - left)) == 0)
-                    return false;
-                enter(state, cell, d);
-            }
+    for (int band = 0; band < 3; ++band) {
+        for (Bits left = singles[band]; left != 0; left &= left - 1) {
+            const int bit = lowestIndex(left);
+            const int d = static_cast<int>(((indexBits[0][band] >> bit) & 1u) | ((indexBits[1][band] >> bit) & 1u) << 1
+                | ((indexBits[2][band] >> bit) & 1u) << 2 | ((indexBits[3][band] >> bit) & 1u) << 3);
+            if (((state.possible[d][band] >> bit) & 1u) == 0)
+                return false;
+            state.changed |= static_cast<Mask>(1u << d);
+            enter(state, band * 27 + bit, d);
         }
     }
     return true;
