@@ -10,7 +10,8 @@
 // A state keeps, per digit, the unfixed cells that may still take it, as
 // three 27-bit words, one per band of three rows, in the first three lanes
 // of one 128-bit vector (the fourth lane stays empty), so that each step
-// works on the three bands at once (SSE2 on x86-64, NEON on ARM):
+// works on the three bands at once (a GCC and Clang vector type: SSE2 on
+// x86-64, NEON on ARM):
 //
 //   band word bit:  row % 3 * 9 + column
 //        column  0 1 2 | 3 4 5 | 6 7 8
