@@ -61,6 +61,16 @@ int countOf(Bands bits)
     return static_cast<int>(((bits[0] + bits[1] + bits[2]) * 0x01010101u) >> 24);
 }
 
+// The number whose bit k plane k holds at one place.
+int indexAt(const Bands (&planes)[4], int band, int bit)
+{
+    int index = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        index |= static_cast<int>((planes[k][band] >> bit) & 1u) << k;
+    return index;
+}
+
 struct Tables {
     Bands cell[81] = {};
     Bands peers[81] = {};
@@ -234,8 +244,7 @@ bool ConstraintSearch::nakedSingles(State& state, bool& progress)
     for (int band = 0; band < 3; ++band) {
         for (Bits left = singles[band]; left != 0; left &= left - 1) {
             const int bit = lowestIndex(left);
-            const int d = static_cast<int>(((indexBits[0][band] >> bit) & 1u) | ((indexBits[1][band] >> bit) & 1u) << 1
-                | ((indexBits[2][band] >> bit) & 1u) << 2 | ((indexBits[3][band] >> bit) & 1u) << 3);
+            const int d = indexAt(indexBits, band, bit);
             if (((state.possible[d][band] >> bit) & 1u) == 0)
                 return false;
             state.changed |= static_cast<Mask>(1u << d);
