@@ -4,13 +4,14 @@
 
 using namespace digitmask;
 
-// The loops over the nine digits and the three bands carry "#pragma GCC
-// unroll": at -O2 GCC leaves them rolled, and unrolled the whole search runs
-// about a sixth faster.
+// The loops over the nine digits and over the three rows or boxes of a band
+// carry "#pragma GCC unroll": at -O2 GCC leaves them rolled, and unrolled the
+// whole search runs about a sixth faster.
 
 namespace {
 
 using Bits = ConstraintSearch::Bits;
+using Bands = ConstraintSearch::Bands;
 using State = ConstraintSearch::State;
 
 constexpr Bits kRowBits = 0x1FF;
@@ -20,38 +21,79 @@ constexpr Bits kSegmentStarts = 0x1249249;
 // (shifted by 9 * row).
 constexpr Bits kBoxRowStarts = 1u | 1u << 9 | 1u << 18;
 constexpr Bits kRowBoxStarts = 1u | 1u << 3 | 1u << 6;
+// Per lane, the unit bit of the band's row k, of its box k, and of all its
+// rows and boxes (units 0-8 the rows, 9-17 the columns, 18-26 the boxes).
+constexpr Bands kRowUnits[3]
+    = {{1u, 1u << 3, 1u << 6, 0}, {1u << 1, 1u << 4, 1u << 7, 0}, {1u << 2, 1u << 5, 1u << 8, 0}};
+constexpr Bands kBoxUnits[3]
+    = {{1u << 18, 1u << 21, 1u << 24, 0}, {1u << 19, 1u << 22, 1u << 25, 0}, {1u << 20, 1u << 23, 1u << 26, 0}};
+constexpr Bands kBandUnits = {7u | 7u << 18, 7u << 3 | 7u << 21, 7u << 6 | 7u << 24, 0};
+// The band bits of box k of a band.
+constexpr Bits kBoxInBand[3] = {0x1C0E07, 0x1C0E07u << 3, 0x1C0E07u << 6};
 
-constexpr int bandCount(Bits bits)
+// All ones in each lane that has a bit set (that has none), zero in the others.
+Bands setLanes(Bands bits) { return reinterpret_cast<Bands>(bits != 0); }
+Bands emptyLanes(Bands bits) { return reinterpret_cast<Bands>(bits == 0); }
+
+bool anyOf(Bands bits)
 {
-    return countOf(static_cast<Mask>(bits & kRowBits)) + countOf(static_cast<Mask>((bits >> 9) & kRowBits))
-        + countOf(static_cast<Mask>(bits >> 18));
+    using Halves = std::uint64_t __attribute__((vector_size(16)));
+    const Halves halves = reinterpret_cast<Halves>(bits);
+    return (halves[0] | halves[1]) != 0;
 }
 
-// The bits when exactly one is set, else none.
-constexpr Bits whenSingle(Bits bits) { return bits & (0u - static_cast<Bits>((bits & (bits - 1)) == 0)); }
+Bits unionOf(Bands bits) { return bits[0] | bits[1] | bits[2]; }
+
+// Per lane, the bits when exactly one is set, else none.
+Bands whenSingle(Bands bits) { return bits & emptyLanes(bits & (bits - 1u)); }
 
 // The band bits of the given columns (bit c for column c) in all three rows.
 constexpr Bits spreadColumns(Bits columns) { return columns | columns << 9 | columns << 18; }
+Bands spreadColumns(Bands columns) { return columns | columns << 9 | columns << 18; }
 
-// Units 0-8 are the rows, 9-17 the columns, 18-26 the boxes.
+// The cells of all three lanes, counted.
+int countOf(Bands bits)
+{
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    // Each byte now holds at most 8, so the three lanes add without carries.
+    return static_cast<int>(((bits[0] + bits[1] + bits[2]) * 0x01010101u) >> 24);
+}
+
+// The number whose bit k plane k holds at one place.
+int indexAt(const Bands (&planes)[4], int band, int bit)
+{
+    int index = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        index |= static_cast<int>((planes[k][band] >> bit) & 1u) << k;
+    return index;
+}
+
 struct Tables {
-    Bits peers[81][3] = {};
+    Bands cell[81] = {};
+    Bands peers[81] = {};
     std::uint32_t units[81] = {};
-    Bits boxInBand[3] = {};
 };
 
+// Lanes cannot be written one by one in a constant expression: the bands are
+// put together as words first.
 constexpr Tables makeTables()
 {
     Tables tables;
     for (int cell = 0; cell < 81; ++cell) {
-        tables.units[cell] = (1u << rowOf(cell)) | (1u << (9 + columnOf(cell))) | (1u << (18 + boxOf(cell)));
+        Bits self[3] = {};
+        Bits peers[3] = {};
+        self[cell / 27] = 1u << (cell % 27);
         for (int other = 0; other < 81; ++other)
             if (other != cell
                 && (rowOf(other) == rowOf(cell) || columnOf(other) == columnOf(cell) || boxOf(other) == boxOf(cell)))
-                tables.peers[cell][other / 27] |= 1u << (other % 27);
+                peers[other / 27] |= 1u << (other % 27);
+        tables.cell[cell] = Bands{self[0], self[1], self[2], 0};
+        tables.peers[cell] = Bands{peers[0], peers[1], peers[2], 0};
+        tables.units[cell] = (1u << rowOf(cell)) | (1u << (9 + columnOf(cell))) | (1u << (18 + boxOf(cell)));
     }
-    for (int third = 0; third < 3; ++third)
-        tables.boxInBand[third] = 0x7u << (3 * third) | 0x7u << (9 + 3 * third) | 0x7u << (18 + 3 * third);
     return tables;
 }
 
@@ -61,11 +103,12 @@ constexpr Tables kTables = makeTables();
 
 Mask State::candidates(int cell) const
 {
-    const Bits bit = 1u << (cell % 27);
+    const int band = cell / 27;
+    const int bit = cell % 27;
     Mask mask = 0;
 #pragma GCC unroll 9
     for (int d = 0; d < 9; ++d)
-        mask |= static_cast<Mask>(((possible[d][cell / 27] & bit) != 0) << d);
+        mask |= static_cast<Mask>(((possible[d][band] >> bit) & 1u) << d);
     return mask;
 }
 
@@ -114,28 +157,25 @@ ConstraintSearch::ConstraintSearch(std::uint32_t cleanUnits)
 bool ConstraintSearch::start(const std::uint8_t (&value)[81], State& state)
 {
     state.unfixed = 0;
-    for (Bits& band : state.unfixedCells)
-        band = 0;
+    state.unfixedCells = Bands{};
     for (int cell = 0; cell < 81; ++cell) {
         state.value[cell] = value[cell];
         if (value[cell] == 0) {
-            state.unfixedCells[cell / 27] |= 1u << (cell % 27);
+            state.unfixedCells |= kTables.cell[cell];
             ++state.unfixed;
         }
     }
     state.changed = kAllDigits;
     for (int d = 0; d < 9; ++d) {
         state.unitsHolding[d] = 0;
-        for (int band = 0; band < 3; ++band)
-            state.possible[d][band] = state.unfixedCells[band];
+        state.possible[d] = state.unfixedCells;
     }
     for (int cell = 0; cell < 81; ++cell) {
         const Mask bit = bitOfValue(value[cell]);
         if (bit == 0)
             continue;
         const int d = lowestIndex(bit);
-        for (int band = 0; band < 3; ++band)
-            state.possible[d][band] &= ~kTables.peers[cell][band];
+        state.possible[d] &= ~kTables.peers[cell];
         state.unitsHolding[d] |= kTables.units[cell];
     }
     return settle(state);
@@ -143,7 +183,7 @@ bool ConstraintSearch::start(const std::uint8_t (&value)[81], State& state)
 
 bool ConstraintSearch::place(State& state, int cell, int digit)
 {
-    if ((state.possible[digit - 1][cell / 27] & (1u << (cell % 27))) == 0)
+    if ((state.candidates(cell) & bitOf(digit)) == 0)
         return false;
     fix(state, cell, digit - 1);
     return settle(state);
@@ -151,37 +191,27 @@ bool ConstraintSearch::place(State& state, int cell, int digit)
 
 bool ConstraintSearch::eliminate(State& state, int cell, Mask digits)
 {
-    const Bits bit = 1u << (cell % 27);
-    for (Mask left = digits; left != 0; left &= left - 1) {
-        const int d = lowestIndex(left);
-        Bits& word = state.possible[d][cell / 27];
-        if (word & bit) {
-            word ^= bit;
-            state.changed |= static_cast<Mask>(1u << d);
-        }
-    }
+    const Mask gone = static_cast<Mask>(state.candidates(cell) & digits);
+    for (Mask left = gone; left != 0; left &= left - 1)
+        state.possible[lowestIndex(left)] &= ~kTables.cell[cell];
+    state.changed |= gone;
     return settle(state);
 }
 
 void ConstraintSearch::fix(State& state, int cell, int d)
 {
-    const int band = cell / 27;
-    const Bits bit = 1u << (cell % 27);
+    state.changed |= state.candidates(cell);
 #pragma GCC unroll 9
-    for (int e = 0; e < 9; ++e) {
-        const Bits had = state.possible[e][band] & bit;
-        state.possible[e][band] ^= had;
-        state.changed |= static_cast<Mask>((had != 0) << e);
-    }
+    for (int e = 0; e < 9; ++e)
+        state.possible[e] &= ~kTables.cell[cell];
     enter(state, cell, d);
 }
 
-// The cell's places are already gone from every digit.
+// No digit but d may still have the cell's place.
 void ConstraintSearch::enter(State& state, int cell, int d)
 {
-    for (int b = 0; b < 3; ++b)
-        state.possible[d][b] &= ~kTables.peers[cell][b];
-    state.unfixedCells[cell / 27] &= ~(1u << (cell % 27));
+    state.possible[d] &= ~(kTables.peers[cell] | kTables.cell[cell]);
+    state.unfixedCells &= ~kTables.cell[cell];
     state.value[cell] = static_cast<std::uint8_t>(d + 1);
     state.unitsHolding[d] |= kTables.units[cell];
     --state.unfixed;
@@ -191,32 +221,34 @@ void ConstraintSearch::enter(State& state, int cell, int d)
 // cell has none (also when an earlier fix of the sweep took its digit).
 bool ConstraintSearch::nakedSingles(State& state, bool& progress)
 {
-    Bits singles[3];
-#pragma GCC unroll 3
-    for (int band = 0; band < 3; ++band) {
-        Bits once = 0;
-        Bits twice = 0;
+    Bands once = {};
+    Bands twice = {};
+    // Bit k of each cell's digit index, for the cells with one digit: read
+    // from these rather than from the state, which each fix changes.
+    Bands indexBits[4] = {};
 #pragma GCC unroll 9
-        for (int d = 0; d < 9; ++d) {
-            twice |= once & state.possible[d][band];
-            once |= state.possible[d][band];
-        }
-        if (state.unfixedCells[band] & ~once)
-            return false;
-        singles[band] = once & ~twice;
+    for (int d = 0; d < 9; ++d) {
+        twice |= once & state.possible[d];
+        once |= state.possible[d];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            if ((d >> k) & 1)
+                indexBits[k] |= state.possible[d];
     }
+    if (anyOf(state.unfixedCells & ~once))
+        return false;
+    const Bands singles = once & ~twice;
+    if (!anyOf(singles))
+        return true;
+    progress = true;
     for (int band = 0; band < 3; ++band) {
         for (Bits left = singles[band]; left != 0; left &= left - 1) {
-            const int cell = band * 27 + lowestIndex(left);
-            // Its one digit, unless an earlier fix of the sweep took it.
-            const Mask digit = state.candidates(cell);
-            if (digit == 0)
+            const int bit = lowestIndex(left);
+            const int d = indexAt(indexBits, band, bit);
+            if (((state.possible[d][band] >> bit) & 1u) == 0)
                 return false;
-            const int d = lowestIndex(digit);
-            state.possible[d][band] &= ~(left & (0u - left));
-            state.changed |= digit;
-            enter(state, cell, d);
-            progress = true;
+            state.changed |= static_cast<Mask>(1u << d);
+            enter(state, band * 27 + bit, d);
         }
     }
     return true;
@@ -228,97 +260,79 @@ bool ConstraintSearch::nakedSingles(State& state, bool& progress)
 // off the rest of the line, places on a line that lie in one box take it off
 // the rest of the box. Eliminations are made only when no single was found,
 // since a placement makes them anyway or changes them.
-bool ConstraintSearch::digitPass(State& state, int d, Bits singles[3], bool& eliminated) const
+// Without branches: which unit holds one place or none is data, and
+// mispredicted jumps on it cost more than the few operations.
+bool ConstraintSearch::digitPass(State& state, int d, Bands& singles, bool& eliminated) const
 {
     const std::uint32_t open = cleanUnits_ & ~state.unitsHolding[d];
-    singles[0] = singles[1] = singles[2] = 0;
+    singles = Bands{};
     if (open == 0)
         return true;
-    Bits* word = state.possible[d];
-    Bits columns[3]; // per band: the columns with a place
-    Bits columnsOnce[3]; // per band: the columns with exactly one place
-    // Without branches: which unit holds one place or none is data, and
-    // mispredicted jumps on it cost more than the few operations.
-    Bits dead = 0;
+    const Bands word = state.possible[d];
+    const Bands openUnits = Bands{} + open;
+    const Bands r0 = word & kRowBits;
+    const Bands r1 = (word >> 9) & kRowBits;
+    const Bands r2 = word >> 18;
+    const Bands columns = r0 | r1 | r2; // the columns with a place
+    const Bands columnsOnce = (r0 ^ r1 ^ r2) & ~(r0 & r1 & r2); // with exactly one
+    Bands rowOpen[3];
+    Bands boxOpen[3];
+    Bands dead = {};
+    Bands found = {};
 #pragma GCC unroll 3
-    for (int band = 0; band < 3; ++band) {
-        const Bits w = word[band];
-        const Bits r0 = w & kRowBits;
-        const Bits r1 = (w >> 9) & kRowBits;
-        const Bits r2 = w >> 18;
-        columns[band] = r0 | r1 | r2;
-        columnsOnce[band] = (r0 ^ r1 ^ r2) & ~(r0 & r1 & r2);
-        const std::uint32_t rowsOpen = (open >> (3 * band)) & 7u;
-        const std::uint32_t boxesOpen = (open >> (18 + 3 * band)) & 7u;
-        if ((rowsOpen | boxesOpen) == 0)
-            continue;
-        Bits found = 0;
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            const Bits rowOpen = 0u - ((rowsOpen >> k) & 1u);
-            const Bits row = (w >> (9 * k)) & kRowBits;
-            dead |= rowOpen & static_cast<Bits>(row == 0);
-            found |= (whenSingle(row) & rowOpen) << (9 * k);
-            const Bits boxOpen = 0u - ((boxesOpen >> k) & 1u);
-            const Bits box = w & kTables.boxInBand[k];
-            dead |= boxOpen & static_cast<Bits>(box == 0);
-            found |= whenSingle(box) & boxOpen;
-        }
-        singles[band] = found;
+    for (int k = 0; k < 3; ++k) {
+        rowOpen[k] = setLanes(openUnits & kRowUnits[k]);
+        boxOpen[k] = setLanes(openUnits & kBoxUnits[k]);
+        const Bands row = (word >> (9 * k)) & kRowBits;
+        dead |= rowOpen[k] & emptyLanes(row);
+        found |= (whenSingle(row) & rowOpen[k]) << (9 * k);
+        const Bands box = word & kBoxInBand[k];
+        dead |= boxOpen[k] & emptyLanes(box);
+        found |= whenSingle(box) & boxOpen[k];
     }
-    if (dead)
+    if (anyOf(dead))
         return false;
-    bool any = (singles[0] | singles[1] | singles[2]) != 0;
+    singles = found;
+    bool any = anyOf(found);
     const Bits columnsOpen = (open >> 9) & kRowBits;
-    if (columnsOpen & ~(columns[0] | columns[1] | columns[2]))
+    if (columnsOpen & ~unionOf(columns))
         return false;
-    const Bits inOneBand[3] = {columns[0] & ~columns[1] & ~columns[2], columns[1] & ~columns[0] & ~columns[2],
-        columns[2] & ~columns[0] & ~columns[1]};
-    if (const Bits once = columnsOpen
-            & ((columnsOnce[0] & inOneBand[0]) | (columnsOnce[1] & inOneBand[1]) | (columnsOnce[2] & inOneBand[2]))) {
-        for (int band = 0; band < 3; ++band)
-            singles[band] |= word[band] & spreadColumns(once);
+    const Bits shared = (columns[0] & columns[1]) | (columns[0] & columns[2]) | (columns[1] & columns[2]);
+    const Bands inOneBand = columns & ~shared;
+    if (const Bits once = columnsOpen & unionOf(columnsOnce & inOneBand)) {
+        singles |= word & spreadColumns(once);
         any = true;
     }
     if (any)
         return true;
-    const Bits w0 = word[0];
-    const Bits w1 = word[1];
-    const Bits w2 = word[2];
-    Bits columnsOut[3] = {}; // per band: the columns that lose d in the other bands
+    // Only a band with an open row or box takes places off its boxes (one
+    // without has places only where its units are unclean).
+    const Bands openInOneBand = inOneBand & columnsOpen & setLanes(openUnits & kBandUnits);
+    // Bit 9 * row + 3 * third where that box row has a place.
+    const Bands segments = (word | (word >> 1) | (word >> 2)) & kSegmentStarts;
+    Bands keep = ~Bands{};
+    Bands columnsOut = {}; // per band: the columns that lose d in the other bands
 #pragma GCC unroll 3
-    for (int band = 0; band < 3; ++band) {
-        const std::uint32_t rowsOpen = (open >> (3 * band)) & 7u;
-        const std::uint32_t boxesOpen = (open >> (18 + 3 * band)) & 7u;
-        // Every box of the band holds d, so no column of it has its places here.
-        if ((rowsOpen | boxesOpen) == 0)
-            continue;
-        // Bit 9 * row + 3 * third where that box row has a place.
-        const Bits segments = (word[band] | (word[band] >> 1) | (word[band] >> 2)) & kSegmentStarts;
-        Bits keep = ~0u;
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            const Bits boxOpen = 0u - ((boxesOpen >> k) & 1u);
-            const Bits rowOpen = 0u - ((rowsOpen >> k) & 1u);
-            // Box k of the band on one row: the row's other boxes lose d.
-            const Bits boxRow = whenSingle((segments >> (3 * k)) & kBoxRowStarts) & boxOpen;
-            keep &= ~(boxRow * kRowBits) | kTables.boxInBand[k];
-            // Row k of the band in one box: the box's other rows lose d.
-            const Bits rowBox = whenSingle((segments >> (9 * k)) & kRowBoxStarts) & rowOpen;
-            keep &= ~spreadColumns(rowBox * 7u) | (kRowBits << (9 * k));
-            // Box k of the band in one column: the column's other bands lose d.
-            columnsOut[band] |= (whenSingle((columns[band] >> (3 * k)) & 7u) & boxOpen) << (3 * k);
-            // Columns whose places all lie in this band, so in box k: the
-            // box's other columns lose d.
-            const Bits inBox = inOneBand[band] & columnsOpen & (7u << (3 * k));
-            keep &= ~(kTables.boxInBand[k] & (0u - static_cast<Bits>(inBox != 0))) | spreadColumns(whenSingle(inBox));
-        }
-        word[band] &= keep;
+    for (int k = 0; k < 3; ++k) {
+        // Box k of the band on one row: the row's other boxes lose d
+        // (one bit times the row's nine: shifted by 9, less itself).
+        const Bands boxRow = whenSingle((segments >> (3 * k)) & kBoxRowStarts) & boxOpen[k];
+        keep &= ~((boxRow << 9) - boxRow) | kBoxInBand[k];
+        // Row k of the band in one box: the box's other rows lose d.
+        const Bands rowBox = whenSingle((segments >> (9 * k)) & kRowBoxStarts) & rowOpen[k];
+        keep &= ~spreadColumns((rowBox << 3) - rowBox) | (kRowBits << (9 * k));
+        // Box k of the band in one column: the column's other bands lose d.
+        columnsOut |= (whenSingle((columns >> (3 * k)) & 7u) & boxOpen[k]) << (3 * k);
+        // Columns whose places all lie in this band, so in box k: the box's
+        // other columns lose d.
+        const Bands inBox = openInOneBand & (7u << (3 * k));
+        keep &= ~(kBoxInBand[k] & setLanes(inBox)) | spreadColumns(whenSingle(inBox));
     }
-    word[0] &= ~spreadColumns(columnsOut[1] | columnsOut[2]);
-    word[1] &= ~spreadColumns(columnsOut[0] | columnsOut[2]);
-    word[2] &= ~spreadColumns(columnsOut[0] | columnsOut[1]);
-    eliminated = word[0] != w0 || word[1] != w1 || word[2] != w2;
+    const Bands othersOut = __builtin_shufflevector(columnsOut, columnsOut, 1, 2, 0, 3)
+        | __builtin_shufflevector(columnsOut, columnsOut, 2, 0, 1, 3);
+    const Bands kept = word & keep & ~spreadColumns(othersOut);
+    state.possible[d] = kept;
+    eliminated = anyOf(kept ^ word);
     return true;
 }
 
@@ -333,7 +347,7 @@ bool ConstraintSearch::digitPasses(State& state, bool& progress)
     while (state.changed != 0 && !progress) {
         const int d = lowestIndex(state.changed);
         state.changed &= static_cast<Mask>(state.changed - 1);
-        Bits singles[3];
+        Bands singles;
         bool lostPlaces = false;
         if (!digitPass(state, d, singles, lostPlaces))
             return false;
@@ -346,7 +360,7 @@ bool ConstraintSearch::digitPasses(State& state, bool& progress)
                 const int cell = band * 27 + lowestIndex(left);
                 if (state.value[cell] == d + 1)
                     continue;
-                if ((state.possible[d][band] & (left & (0u - left))) == 0)
+                if ((state.possible[d][band] & left & (0u - left)) == 0)
                     return false;
                 fix(state, cell, d);
                 progress = true;
@@ -380,22 +394,17 @@ bool ConstraintSearch::settle(State& state)
 // removes the most candidates); without one, the first with the fewest.
 int ConstraintSearch::branchingCell(const State& state) const
 {
-    Bits pairs[3];
-    bool anyPair = false;
-    for (int band = 0; band < 3; ++band) {
-        Bits once = 0;
-        Bits twice = 0;
-        Bits thrice = 0;
+    Bands once = {};
+    Bands twice = {};
+    Bands thrice = {};
 #pragma GCC unroll 9
-        for (int d = 0; d < 9; ++d) {
-            thrice |= twice & state.possible[d][band];
-            twice |= once & state.possible[d][band];
-            once |= state.possible[d][band];
-        }
-        pairs[band] = twice & ~thrice;
-        anyPair = anyPair || pairs[band] != 0;
+    for (int d = 0; d < 9; ++d) {
+        thrice |= twice & state.possible[d];
+        twice |= once & state.possible[d];
+        once |= state.possible[d];
     }
-    if (anyPair) {
+    const Bands pairs = twice & ~thrice;
+    if (anyOf(pairs)) {
         int bestScore = -1;
         int bestCell = -1;
         for (int band = 0; band < 3; ++band) {
@@ -404,10 +413,7 @@ int ConstraintSearch::branchingCell(const State& state) const
                 const Mask digits = state.candidates(cell);
                 const int a = lowestIndex(digits);
                 const int b = lowestIndex(digits & (digits - 1));
-                int score = 0;
-                for (int other = 0; other < 3; ++other)
-                    score += bandCount(
-                        (state.possible[a][other] | state.possible[b][other]) & kTables.peers[cell][other]);
+                const int score = countOf((state.possible[a] | state.possible[b]) & kTables.peers[cell]);
                 if (score > bestScore) {
                     bestScore = score;
                     bestCell = cell;
@@ -421,7 +427,7 @@ int ConstraintSearch::branchingCell(const State& state) const
     for (int cell = 0; cell < 81; ++cell) {
         if (state.value[cell] != 0)
             continue;
-        const int count = countOf(state.candidates(cell));
+        const int count = digitmask::countOf(state.candidates(cell));
         if (count < best) {
             best = count;
             bestCell = cell;

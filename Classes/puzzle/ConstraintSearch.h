@@ -8,7 +8,10 @@
 // What every completion of a branch must agree with, and a search over it.
 //
 // A state keeps, per digit, the unfixed cells that may still take it, as
-// three 27-bit words, one per band of three rows:
+// three 27-bit words, one per band of three rows, in the first three lanes
+// of one 128-bit vector (the fourth lane stays empty), so that each step
+// works on the three bands at once (a GCC and Clang vector type: SSE2 on
+// x86-64, NEON on ARM):
 //
 //   band word bit:  row % 3 * 9 + column
 //        column  0 1 2 | 3 4 5 | 6 7 8
@@ -26,10 +29,11 @@
 class ConstraintSearch {
 public:
     using Bits = std::uint32_t;
+    using Bands = Bits __attribute__((vector_size(16))); // [band]; lane 3 always 0
 
     struct State {
-        Bits possible[9][3]; // [digit - 1][band]
-        Bits unfixedCells[3];
+        Bands possible[9]; // [digit - 1]
+        Bands unfixedCells;
         std::uint32_t unitsHolding[9]; // [digit - 1]: the units where it is fixed
         std::uint8_t value[81]; // 0 for a cell not yet fixed
         int unfixed;
@@ -83,7 +87,7 @@ private:
     void fix(State& state, int cell, int d);
     void enter(State& state, int cell, int d);
     bool nakedSingles(State& state, bool& progress);
-    bool digitPass(State& state, int d, Bits singles[3], bool& eliminated) const;
+    bool digitPass(State& state, int d, Bands& singles, bool& eliminated) const;
     bool digitPasses(State& state, bool& progress);
     bool settle(State& state);
     int branchingCell(const State& state) const;
