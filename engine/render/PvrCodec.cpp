@@ -59,25 +59,29 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic)
     return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
-// Copies RGBA8888 texels into premultiplied pixels. Premultiplied input is
-// clamped so no colour exceeds its alpha; blending relies on that.
-TexturePixels takeRgba8888(const std::uint8_t* data, int width, int height, bool premultiplied)
+// Turns RGBA8888 texels, in place, into premultiplied pixels. Premultiplied
+// input is clamped so no colour exceeds its alpha; blending relies on that.
+void premultiplyInPlace(TexturePixels& pixels, bool premultiplied)
 {
-    TexturePixels result;
-    result.width = width;
-    result.height = height;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    result.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* texel = data + i * 4;
+    for (std::uint32_t& pixel : pixels.pixels) {
+        const auto* texel = reinterpret_cast<const std::uint8_t*>(&pixel);
         const unsigned alpha = texel[3];
         unsigned rgb[3];
         for (int channel = 0; channel < 3; ++channel) {
             rgb[channel]
                 = premultiplied ? std::min<unsigned>(texel[channel], alpha) : (texel[channel] * alpha + 127) / 255;
         }
-        result.pixels[i] = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
+        pixel = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
     }
+}
+
+// Pixels of the layout's size, their bytes left for the caller to fill.
+TexturePixels unfilledPixels(int width, int height)
+{
+    TexturePixels result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     return result;
 }
 
@@ -86,9 +90,19 @@ bool validSize(std::uint32_t width, std::uint32_t height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const std::string& name, bool premultiplied)
+// Where a PVR's RGBA8888 pixels lie, from its header.
+struct PvrLayout {
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;
+    // From the start of the PVR data.
+    std::size_t pixelOffset = 0;
+};
+
+// header holds kPvrHeaderSize bytes of a PVR of totalLength bytes.
+std::optional<PvrLayout> layoutOfPvr2(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultiplied)
 {
-    const std::uint8_t* header = bytes.data();
     const std::uint32_t headerLength = readLe32(header);
     const std::uint32_t height = readLe32(header + 4);
     const std::uint32_t width = readLe32(header + 8);
@@ -108,18 +122,18 @@ std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const
         return std::nullopt;
     }
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
-    if (dataLength < needed || bytes.size() - kPvrHeaderSize < needed) {
-        ENGINE_LOG_ERROR("PVR %s: %zu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
-            bytes.size() - kPvrHeaderSize, width, height, static_cast<unsigned long long>(needed));
+    if (dataLength < needed || totalLength - kPvrHeaderSize < needed) {
+        ENGINE_LOG_ERROR("PVR %s: %llu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
+            static_cast<unsigned long long>(totalLength - kPvrHeaderSize), width, height,
+            static_cast<unsigned long long>(needed));
         return std::nullopt;
     }
-    return takeRgba8888(header + kPvrHeaderSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
+    return PvrLayout{static_cast<int>(width), static_cast<int>(height), premultiplied, kPvrHeaderSize};
 }
 
-std::optional<TexturePixels> readPvr3(
-    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
+std::optional<PvrLayout> layoutOfPvr3(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultipliedWithoutFlag)
 {
-    const std::uint8_t* header = bytes.data();
     const std::uint32_t flags = readLe32(header + 4);
     const std::uint64_t format = readLe64(header + 8);
     const std::uint32_t channelType = readLe32(header + 20);
@@ -137,15 +151,25 @@ std::optional<TexturePixels> readPvr3(
         return std::nullopt;
     }
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
-    const std::uint64_t available = bytes.size() - kPvrHeaderSize;
+    const std::uint64_t available = totalLength - kPvrHeaderSize;
     if (metadataSize > available || available - metadataSize < needed) {
         ENGINE_LOG_ERROR("PVR %s: %llu bytes after the header for %u bytes of metadata and %ux%u pixels", name.c_str(),
             static_cast<unsigned long long>(available), metadataSize, width, height);
         return std::nullopt;
     }
     const bool premultiplied = (flags & kPvr3FlagPremultiplied) != 0 || premultipliedWithoutFlag;
-    return takeRgba8888(
-        header + kPvrHeaderSize + metadataSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
+    return PvrLayout{static_cast<int>(width), static_cast<int>(height), premultiplied, kPvrHeaderSize + metadataSize};
+}
+
+std::optional<PvrLayout> layoutOf(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultipliedWithoutFlag)
+{
+    if (readLe32(header) == kPvr3Magic)
+        return layoutOfPvr3(header, totalLength, name, premultipliedWithoutFlag);
+    if (readLe32(header + 44) == kPvr2Tag)
+        return layoutOfPvr2(header, totalLength, name, premultipliedWithoutFlag);
+    ENGINE_LOG_ERROR("PVR %s: not a PVR file (no version 2 or 3 magic)", name.c_str());
+    return std::nullopt;
 }
 
 std::optional<TexturePixels> readPlain(
@@ -155,15 +179,100 @@ std::optional<TexturePixels> readPlain(
         ENGINE_LOG_ERROR("PVR %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
         return std::nullopt;
     }
-    if (readLe32(bytes.data()) == kPvr3Magic)
-        return readPvr3(bytes, name, premultipliedWithoutFlag);
-    if (readLe32(bytes.data() + 44) == kPvr2Tag)
-        return readPvr2(bytes, name, premultipliedWithoutFlag);
-    ENGINE_LOG_ERROR("PVR %s: not a PVR file (no version 2 or 3 magic)", name.c_str());
-    return std::nullopt;
+    const auto layout = layoutOf(bytes.data(), bytes.size(), name, premultipliedWithoutFlag);
+    if (!layout)
+        return std::nullopt;
+    TexturePixels pixels = unfilledPixels(layout->width, layout->height);
+    std::memcpy(pixels.pixels.data(), bytes.data() + layout->pixelOffset, pixels.pixels.size() * 4);
+    premultiplyInPlace(pixels, layout->premultiplied);
+    return pixels;
 }
 
-std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t> bytes, const std::string& name)
+// The zlib stream of a CCZ file, inflated piece by piece into the caller's
+// buffers and never past the length the wrapper declares, so that the
+// pixels are inflated where they stay.
+class CczStream {
+public:
+    CczStream(std::span<const std::uint8_t> compressed, std::uint32_t declared, const std::string& name)
+        : declared_(declared)
+        , name_(name)
+    {
+        started_ = inflateInit(&stream_) == Z_OK;
+        if (!started_)
+            ENGINE_LOG_ERROR("CCZ %s: zlib would not start", name.c_str());
+        stream_.next_in = const_cast<Bytef*>(compressed.data());
+        stream_.avail_in = static_cast<uInt>(compressed.size());
+    }
+    ~CczStream()
+    {
+        if (started_)
+            inflateEnd(&stream_);
+    }
+    CczStream(const CczStream&) = delete;
+    CczStream& operator=(const CczStream&) = delete;
+
+    bool started() const { return started_; }
+    // Fills all of out; false, after one log line, when the stream cannot.
+    bool read(std::span<std::uint8_t> out)
+    {
+        stream_.next_out = out.data();
+        stream_.avail_out = static_cast<uInt>(out.size());
+        while (stream_.avail_out > 0) {
+            if (ended_)
+                return failed();
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                ended_ = true;
+            else if (status != Z_OK)
+                return failed();
+        }
+        return true;
+    }
+    // Reads and drops count bytes.
+    bool skip(std::uint64_t count)
+    {
+        std::uint8_t scratch[4096];
+        while (count > 0) {
+            const std::size_t piece = std::min<std::uint64_t>(count, sizeof scratch);
+            if (!read({scratch, piece}))
+                return false;
+            count -= piece;
+        }
+        return true;
+    }
+    // After all the declared bytes: whether the stream ends there (one log line if not).
+    bool endsHere()
+    {
+        if (!ended_) {
+            std::uint8_t more = 0;
+            stream_.next_out = &more;
+            stream_.avail_out = 1;
+            ended_ = inflate(&stream_, Z_FINISH) == Z_STREAM_END && stream_.avail_out == 1;
+        }
+        return ended_ && stream_.total_out == declared_ ? true : failed();
+    }
+
+private:
+    bool failed()
+    {
+        const uLong produced = stream_.total_out;
+        const char* problem = ended_ && produced < declared_ ? "shorter than declared"
+            : produced > declared_                           ? "longer than declared"
+                                                             : "damaged or truncated";
+        ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name_.c_str(), problem,
+            std::min<uLong>(produced, declared_), declared_);
+        return false;
+    }
+
+    z_stream stream_{};
+    std::uint32_t declared_;
+    const std::string& name_;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+std::optional<TexturePixels> readCcz(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     if (bytes.size() < kCczHeaderSize) {
         ENGINE_LOG_ERROR("CCZ %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
@@ -181,27 +290,24 @@ std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t
             static_cast<unsigned long long>(compressedSize));
         return std::nullopt;
     }
-    std::vector<std::uint8_t> out(length);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        ENGINE_LOG_ERROR("CCZ %s: zlib would not start", name.c_str());
+    if (length < kPvrHeaderSize) {
+        ENGINE_LOG_ERROR("PVR %s: %u bytes, too short for a header", name.c_str(), length);
         return std::nullopt;
     }
-    stream.next_in = const_cast<Bytef*>(bytes.data() + kCczHeaderSize);
-    stream.avail_in = static_cast<uInt>(compressedSize);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced != length) {
-        const char* problem = status == Z_STREAM_END ? "shorter than declared"
-            : produced == length                     ? "longer than declared"
-                                                     : "damaged or truncated";
-        ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name.c_str(), problem, produced, length);
+    CczStream stream(bytes.subspan(kCczHeaderSize), length, name);
+    std::uint8_t header[kPvrHeaderSize];
+    if (!stream.started() || !stream.read(header))
         return std::nullopt;
-    }
-    return out;
+    const auto layout = layoutOf(header, length, name, premultipliedWithoutFlag);
+    if (!layout || !stream.skip(layout->pixelOffset - kPvrHeaderSize))
+        return std::nullopt;
+    TexturePixels pixels = unfilledPixels(layout->width, layout->height);
+    const std::size_t pixelBytes = pixels.pixels.size() * 4;
+    if (!stream.read({reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), pixelBytes})
+        || !stream.skip(length - layout->pixelOffset - pixelBytes) || !stream.endsHere())
+        return std::nullopt;
+    premultiplyInPlace(pixels, layout->premultiplied);
+    return pixels;
 }
 
 } // namespace
@@ -215,10 +321,7 @@ std::optional<TexturePixels> PvrCodec::read(
     }
     if (!startsWith(bytes, "CCZ!"))
         return readPlain(bytes, name, premultipliedWithoutFlag);
-    const auto inflated = inflateCcz(bytes, name);
-    if (!inflated)
-        return std::nullopt;
-    return readPlain(*inflated, name, premultipliedWithoutFlag);
+    return readCcz(bytes, name, premultipliedWithoutFlag);
 }
 
 std::vector<std::uint8_t> PvrCodec::encodePvr(const Image& image)
