@@ -58,6 +58,9 @@ public:
     void removeTextureForKey(const std::string& file);
     // Releases every texture that nothing else holds; the others stay findable.
     void removeAllTextures();
+    // Lets go of the emptied-out textures whose last outside holder is gone
+    // (the director calls this every frame, and after a scene change).
+    void releaseUnheldElsewhere();
     // Re-reads every cached texture, and those held elsewhere, from its file
     // (textures stay the same objects).
     void reloadAllTextures();
@@ -94,8 +97,6 @@ private:
     void runWorker();
     // Also takes back a texture that was emptied out but is still held elsewhere.
     Texture2D* cachedAt(const std::string& fullPath);
-    // Lets go of the emptied-out textures that only this cache still holds.
-    void releaseUnheldElsewhere();
     Texture2D* load(const FileUtils::PicturePath& picture);
     // The design-size file of a picture of a scale above 1 that could not be used; null at scale 1.
     Texture2D* loadDesignTwin(const FileUtils::PicturePath& picture);

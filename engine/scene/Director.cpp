@@ -127,8 +127,11 @@ void Director::drawScene(float delta)
     }
     TextureCache::instance().processAsyncLoads();
     updateContentScale();
-    if (nextScene_)
+    if (nextScene_) {
         switchToNextScene();
+        // The left scene's pictures go before the new scene's are uploaded.
+        TextureCache::instance().releaseUnheldElsewhere();
+    }
 
     ++totalFrames_;
     frameDrawn_ = drawRecorded(redrawNeeded_);
