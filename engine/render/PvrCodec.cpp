@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <zlib.h>
 
 #include "engine/base/Log.h"
@@ -61,9 +62,9 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic)
 
 // Turns RGBA8888 texels, in place, into premultiplied pixels. Premultiplied
 // input is clamped so no colour exceeds its alpha; blending relies on that.
-void premultiplyInPlace(TexturePixels& pixels, bool premultiplied)
+void premultiplyInPlace(std::span<std::uint32_t> pixels, bool premultiplied)
 {
-    for (std::uint32_t& pixel : pixels.pixels) {
+    for (std::uint32_t& pixel : pixels) {
         const auto* texel = reinterpret_cast<const std::uint8_t*>(&pixel);
         const unsigned alpha = texel[3];
         unsigned rgb[3];
@@ -184,9 +185,11 @@ std::optional<TexturePixels> readPlain(
         return std::nullopt;
     TexturePixels pixels = unfilledPixels(layout->width, layout->height);
     std::memcpy(pixels.pixels.data(), bytes.data() + layout->pixelOffset, pixels.pixels.size() * 4);
-    premultiplyInPlace(pixels, layout->premultiplied);
+    premultiplyInPlace(pixels.pixels, layout->premultiplied);
     return pixels;
 }
+
+} // namespace
 
 // The zlib stream of a CCZ file, inflated piece by piece into the caller's
 // buffers and never past the length the wrapper declares, so that the
@@ -271,42 +274,84 @@ private:
     bool ended_ = false;
 };
 
-std::optional<TexturePixels> readCcz(
+PvrCczRows::PvrCczRows(std::span<const std::uint8_t> bytes, std::uint32_t length, std::string name)
+    : name_(std::move(name))
+    , stream_(std::make_unique<CczStream>(bytes.subspan(kCczHeaderSize), length, name_))
+    , length_(length)
+{
+}
+
+PvrCczRows::~PvrCczRows() = default;
+
+std::unique_ptr<PvrCczRows> PvrCczRows::open(
     std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     if (bytes.size() < kCczHeaderSize) {
         ENGINE_LOG_ERROR("CCZ %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
-        return std::nullopt;
+        return nullptr;
+    }
+    if (!startsWith(bytes, "CCZ!")) {
+        ENGINE_LOG_ERROR("CCZ %s: no CCZ magic", name.c_str());
+        return nullptr;
     }
     const std::uint16_t compression = readBe16(bytes.data() + 4);
     const std::uint32_t length = readBe32(bytes.data() + 12);
     if (compression != 0) {
         ENGINE_LOG_ERROR("CCZ %s: unsupported compression type %u (only zlib)", name.c_str(), compression);
-        return std::nullopt;
+        return nullptr;
     }
     const std::uint64_t compressedSize = bytes.size() - kCczHeaderSize;
     if (length == 0 || length > kMaxUncompressed || length > compressedSize * kMaxDeflateRatio) {
         ENGINE_LOG_ERROR("CCZ %s: implausible uncompressed length %u for %llu compressed bytes", name.c_str(), length,
             static_cast<unsigned long long>(compressedSize));
-        return std::nullopt;
+        return nullptr;
     }
     if (length < kPvrHeaderSize) {
         ENGINE_LOG_ERROR("PVR %s: %u bytes, too short for a header", name.c_str(), length);
-        return std::nullopt;
+        return nullptr;
     }
-    CczStream stream(bytes.subspan(kCczHeaderSize), length, name);
+    std::unique_ptr<PvrCczRows> rows(new PvrCczRows(bytes, length, name));
     std::uint8_t header[kPvrHeaderSize];
-    if (!stream.started() || !stream.read(header))
-        return std::nullopt;
+    if (!rows->stream_->started() || !rows->stream_->read(header))
+        return nullptr;
     const auto layout = layoutOf(header, length, name, premultipliedWithoutFlag);
-    if (!layout || !stream.skip(layout->pixelOffset - kPvrHeaderSize))
+    if (!layout || !rows->stream_->skip(layout->pixelOffset - kPvrHeaderSize))
+        return nullptr;
+    rows->width_ = layout->width;
+    rows->height_ = layout->height;
+    rows->premultiplied_ = layout->premultiplied;
+    rows->pixelEnd_
+        = layout->pixelOffset + std::uint64_t{4} * static_cast<std::uint64_t>(layout->width) * layout->height;
+    return rows;
+}
+
+bool PvrCczRows::read(std::span<std::uint32_t> out)
+{
+    const std::size_t rows = out.size() / static_cast<std::size_t>(width_);
+    if (out.size() % static_cast<std::size_t>(width_) != 0 || rows > static_cast<std::size_t>(height_ - rowsRead_)) {
+        ENGINE_LOG_ERROR(
+            "PVR %s: %zu words asked for past its %dx%d pixels", name_.c_str(), out.size(), width_, height_);
+        return false;
+    }
+    if (!stream_->read({reinterpret_cast<std::uint8_t*>(out.data()), out.size() * 4}))
+        return false;
+    premultiplyInPlace(out, premultiplied_);
+    rowsRead_ += static_cast<int>(rows);
+    // What follows the pixels (further levels) is read through, so a damaged end shows.
+    return rowsRead_ < height_ || (stream_->skip(length_ - pixelEnd_) && stream_->endsHere());
+}
+
+namespace {
+
+std::optional<TexturePixels> readCcz(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
+{
+    const auto rows = PvrCczRows::open(bytes, name, premultipliedWithoutFlag);
+    if (!rows)
         return std::nullopt;
-    TexturePixels pixels = unfilledPixels(layout->width, layout->height);
-    const std::size_t pixelBytes = pixels.pixels.size() * 4;
-    if (!stream.read({reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), pixelBytes})
-        || !stream.skip(length - layout->pixelOffset - pixelBytes) || !stream.endsHere())
+    TexturePixels pixels = unfilledPixels(rows->width(), rows->height());
+    if (!rows->read(pixels.pixels))
         return std::nullopt;
-    premultiplyInPlace(pixels, layout->premultiplied);
     return pixels;
 }
 

@@ -267,6 +267,7 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer)
     renderer_ = std::move(renderer);
     // A 2x picture the renderer cannot draw gives way to its design-size twin.
     TextureCache::instance().setLargestScaledSide(renderer_ ? renderer_->maxTextureSide() : TextureCache::kAnySide);
+    TextureCache::instance().setRowUploader(renderer_ && renderer_->uploadsRows() ? renderer_.get() : nullptr);
     redrawNeeded_ = true;
 }
 
