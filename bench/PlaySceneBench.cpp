@@ -20,6 +20,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/data/String.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/AllocatorTuning.h"
 #include "engine/platform/gl/GlRenderer.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
@@ -57,6 +58,10 @@ public:
         director.pause();
         director.mainLoop(engine::TestDriver::kFrame);
         director.resume();
+        // As a window's swap does: otherwise llvmpipe queues unfinished
+        // frames, a megabyte each, that no presented frame leaves behind.
+        if (auto* gl = dynamic_cast<engine::GlRenderer*>(&director.getRenderer()))
+            gl->finish();
         wholeFrames.addSince(start);
     }
     void frames(int count)
@@ -116,6 +121,8 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
 {
     const bool useGl = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
+    // As the desktop program starts.
+    engine::AllocatorTuning::returnLargeBlocksWhenFreed();
     // Made before the app, so that the director lets go of nothing of it;
     // only for GL, whose library's memory counts only there.
     std::optional<engine::GlTestContext> gl;
@@ -131,13 +138,16 @@ void BM_PlaySceneWholeEasyGame(benchmark::State& state)
     GameReplay replay;
     for (auto _ : state) {
         engine::TestDriver driver;
+        // The window and its renderer come first, as in the program, so every
+        // scene loads the pictures of the window's scale.
+        useRenderer(gl, width);
         auto app = std::make_unique<GameApp>(std::make_unique<DesktopHost>("true"), SceneNavigation::instance());
         app->applicationDidFinishLaunching();
+        driver.step(); // the splash, which the play scene then replaces
         GameStates* states = app->getGameStates();
         states->setModeNo(MODENO_EASY);
         states->setIsContinue(false);
         driver.runScene(SDPlayScene::Scene());
-        useRenderer(gl, width);
         replay.frames(60); // the light sweep
         const SudokuGrid puzzle = BoardReader(driver).board();
         const auto solution = Sudoku(puzzle, Random()).CalulateSudoKuByOrder();

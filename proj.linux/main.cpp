@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/DurableFile.h"
 #include "engine/data/FileUtils.h"
+#include "engine/platform/AllocatorTuning.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/offscreen/OffscreenPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -86,6 +87,8 @@ void chooseResourceFolder()
 
 int main(int argc, char** argv)
 {
+    // The 2x pictures' pages go back when they are freed (peak memory).
+    engine::AllocatorTuning::returnLargeBlocksWhenFreed();
     std::string error;
     const auto options = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <zlib.h>
 
 #include "engine/base/Log.h"
@@ -59,25 +60,29 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic)
     return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
-// Copies RGBA8888 texels into premultiplied pixels. Premultiplied input is
-// clamped so no colour exceeds its alpha; blending relies on that.
-TexturePixels takeRgba8888(const std::uint8_t* data, int width, int height, bool premultiplied)
+// Turns RGBA8888 texels, in place, into premultiplied pixels. Premultiplied
+// input is clamped so no colour exceeds its alpha; blending relies on that.
+void premultiplyInPlace(std::span<std::uint32_t> pixels, bool premultiplied)
 {
-    TexturePixels result;
-    result.width = width;
-    result.height = height;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    result.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* texel = data + i * 4;
+    for (std::uint32_t& pixel : pixels) {
+        const auto* texel = reinterpret_cast<const std::uint8_t*>(&pixel);
         const unsigned alpha = texel[3];
         unsigned rgb[3];
         for (int channel = 0; channel < 3; ++channel) {
             rgb[channel]
                 = premultiplied ? std::min<unsigned>(texel[channel], alpha) : (texel[channel] * alpha + 127) / 255;
         }
-        result.pixels[i] = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
+        pixel = rgb[0] | rgb[1] << 8 | rgb[2] << 16 | alpha << 24;
     }
+}
+
+// Pixels of the layout's size, their bytes left for the caller to fill.
+TexturePixels unfilledPixels(int width, int height)
+{
+    TexturePixels result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     return result;
 }
 
@@ -86,9 +91,19 @@ bool validSize(std::uint32_t width, std::uint32_t height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const std::string& name, bool premultiplied)
+// Where a PVR's RGBA8888 pixels lie, from its header.
+struct PvrLayout {
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;
+    // From the start of the PVR data.
+    std::size_t pixelOffset = 0;
+};
+
+// header holds kPvrHeaderSize bytes of a PVR of totalLength bytes.
+std::optional<PvrLayout> layoutOfPvr2(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultiplied)
 {
-    const std::uint8_t* header = bytes.data();
     const std::uint32_t headerLength = readLe32(header);
     const std::uint32_t height = readLe32(header + 4);
     const std::uint32_t width = readLe32(header + 8);
@@ -108,18 +123,18 @@ std::optional<TexturePixels> readPvr2(std::span<const std::uint8_t> bytes, const
         return std::nullopt;
     }
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
-    if (dataLength < needed || bytes.size() - kPvrHeaderSize < needed) {
-        ENGINE_LOG_ERROR("PVR %s: %zu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
-            bytes.size() - kPvrHeaderSize, width, height, static_cast<unsigned long long>(needed));
+    if (dataLength < needed || totalLength - kPvrHeaderSize < needed) {
+        ENGINE_LOG_ERROR("PVR %s: %llu bytes of pixel data for %ux%u (needs %llu)", name.c_str(),
+            static_cast<unsigned long long>(totalLength - kPvrHeaderSize), width, height,
+            static_cast<unsigned long long>(needed));
         return std::nullopt;
     }
-    return takeRgba8888(header + kPvrHeaderSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
+    return PvrLayout{static_cast<int>(width), static_cast<int>(height), premultiplied, kPvrHeaderSize};
 }
 
-std::optional<TexturePixels> readPvr3(
-    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
+std::optional<PvrLayout> layoutOfPvr3(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultipliedWithoutFlag)
 {
-    const std::uint8_t* header = bytes.data();
     const std::uint32_t flags = readLe32(header + 4);
     const std::uint64_t format = readLe64(header + 8);
     const std::uint32_t channelType = readLe32(header + 20);
@@ -137,15 +152,25 @@ std::optional<TexturePixels> readPvr3(
         return std::nullopt;
     }
     const std::uint64_t needed = std::uint64_t{width} * height * 4;
-    const std::uint64_t available = bytes.size() - kPvrHeaderSize;
+    const std::uint64_t available = totalLength - kPvrHeaderSize;
     if (metadataSize > available || available - metadataSize < needed) {
         ENGINE_LOG_ERROR("PVR %s: %llu bytes after the header for %u bytes of metadata and %ux%u pixels", name.c_str(),
             static_cast<unsigned long long>(available), metadataSize, width, height);
         return std::nullopt;
     }
     const bool premultiplied = (flags & kPvr3FlagPremultiplied) != 0 || premultipliedWithoutFlag;
-    return takeRgba8888(
-        header + kPvrHeaderSize + metadataSize, static_cast<int>(width), static_cast<int>(height), premultiplied);
+    return PvrLayout{static_cast<int>(width), static_cast<int>(height), premultiplied, kPvrHeaderSize + metadataSize};
+}
+
+std::optional<PvrLayout> layoutOf(
+    const std::uint8_t* header, std::uint64_t totalLength, const std::string& name, bool premultipliedWithoutFlag)
+{
+    if (readLe32(header) == kPvr3Magic)
+        return layoutOfPvr3(header, totalLength, name, premultipliedWithoutFlag);
+    if (readLe32(header + 44) == kPvr2Tag)
+        return layoutOfPvr2(header, totalLength, name, premultipliedWithoutFlag);
+    ENGINE_LOG_ERROR("PVR %s: not a PVR file (no version 2 or 3 magic)", name.c_str());
+    return std::nullopt;
 }
 
 std::optional<TexturePixels> readPlain(
@@ -155,53 +180,179 @@ std::optional<TexturePixels> readPlain(
         ENGINE_LOG_ERROR("PVR %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
         return std::nullopt;
     }
-    if (readLe32(bytes.data()) == kPvr3Magic)
-        return readPvr3(bytes, name, premultipliedWithoutFlag);
-    if (readLe32(bytes.data() + 44) == kPvr2Tag)
-        return readPvr2(bytes, name, premultipliedWithoutFlag);
-    ENGINE_LOG_ERROR("PVR %s: not a PVR file (no version 2 or 3 magic)", name.c_str());
-    return std::nullopt;
+    const auto layout = layoutOf(bytes.data(), bytes.size(), name, premultipliedWithoutFlag);
+    if (!layout)
+        return std::nullopt;
+    TexturePixels pixels = unfilledPixels(layout->width, layout->height);
+    std::memcpy(pixels.pixels.data(), bytes.data() + layout->pixelOffset, pixels.pixels.size() * 4);
+    premultiplyInPlace(pixels.pixels, layout->premultiplied);
+    return pixels;
 }
 
-std::optional<std::vector<std::uint8_t>> inflateCcz(std::span<const std::uint8_t> bytes, const std::string& name)
+} // namespace
+
+// The zlib stream of a CCZ file, inflated piece by piece into the caller's
+// buffers and never past the length the wrapper declares, so that the
+// pixels are inflated where they stay.
+class CczStream {
+public:
+    CczStream(std::span<const std::uint8_t> compressed, std::uint32_t declared, const std::string& name)
+        : declared_(declared)
+        , name_(name)
+    {
+        started_ = inflateInit(&stream_) == Z_OK;
+        if (!started_)
+            ENGINE_LOG_ERROR("CCZ %s: zlib would not start", name.c_str());
+        stream_.next_in = const_cast<Bytef*>(compressed.data());
+        stream_.avail_in = static_cast<uInt>(compressed.size());
+    }
+    ~CczStream()
+    {
+        if (started_)
+            inflateEnd(&stream_);
+    }
+    CczStream(const CczStream&) = delete;
+    CczStream& operator=(const CczStream&) = delete;
+
+    bool started() const { return started_; }
+    // Fills all of out; false, after one log line, when the stream cannot.
+    bool read(std::span<std::uint8_t> out)
+    {
+        stream_.next_out = out.data();
+        stream_.avail_out = static_cast<uInt>(out.size());
+        while (stream_.avail_out > 0) {
+            if (ended_)
+                return failed();
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status == Z_STREAM_END)
+                ended_ = true;
+            else if (status != Z_OK)
+                return failed();
+        }
+        return true;
+    }
+    // Reads and drops count bytes.
+    bool skip(std::uint64_t count)
+    {
+        std::uint8_t scratch[4096];
+        while (count > 0) {
+            const std::size_t piece = std::min<std::uint64_t>(count, sizeof scratch);
+            if (!read({scratch, piece}))
+                return false;
+            count -= piece;
+        }
+        return true;
+    }
+    // After all the declared bytes: whether the stream ends there (one log line if not).
+    bool endsHere()
+    {
+        if (!ended_) {
+            std::uint8_t more = 0;
+            stream_.next_out = &more;
+            stream_.avail_out = 1;
+            ended_ = inflate(&stream_, Z_FINISH) == Z_STREAM_END && stream_.avail_out == 1;
+        }
+        return ended_ && stream_.total_out == declared_ ? true : failed();
+    }
+
+private:
+    bool failed()
+    {
+        const uLong produced = stream_.total_out;
+        const char* problem = ended_ && produced < declared_ ? "shorter than declared"
+            : produced > declared_                           ? "longer than declared"
+                                                             : "damaged or truncated";
+        ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name_.c_str(), problem,
+            std::min<uLong>(produced, declared_), declared_);
+        return false;
+    }
+
+    z_stream stream_{};
+    std::uint32_t declared_;
+    const std::string& name_;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+PvrCczRows::PvrCczRows(std::span<const std::uint8_t> bytes, std::uint32_t length, std::string name)
+    : name_(std::move(name))
+    , stream_(std::make_unique<CczStream>(bytes.subspan(kCczHeaderSize), length, name_))
+    , length_(length)
+{
+}
+
+PvrCczRows::~PvrCczRows() = default;
+
+std::unique_ptr<PvrCczRows> PvrCczRows::open(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
 {
     if (bytes.size() < kCczHeaderSize) {
         ENGINE_LOG_ERROR("CCZ %s: %zu bytes, too short for a header", name.c_str(), bytes.size());
-        return std::nullopt;
+        return nullptr;
+    }
+    if (!startsWith(bytes, "CCZ!")) {
+        ENGINE_LOG_ERROR("CCZ %s: no CCZ magic", name.c_str());
+        return nullptr;
     }
     const std::uint16_t compression = readBe16(bytes.data() + 4);
     const std::uint32_t length = readBe32(bytes.data() + 12);
     if (compression != 0) {
         ENGINE_LOG_ERROR("CCZ %s: unsupported compression type %u (only zlib)", name.c_str(), compression);
-        return std::nullopt;
+        return nullptr;
     }
     const std::uint64_t compressedSize = bytes.size() - kCczHeaderSize;
     if (length == 0 || length > kMaxUncompressed || length > compressedSize * kMaxDeflateRatio) {
         ENGINE_LOG_ERROR("CCZ %s: implausible uncompressed length %u for %llu compressed bytes", name.c_str(), length,
             static_cast<unsigned long long>(compressedSize));
-        return std::nullopt;
+        return nullptr;
     }
-    std::vector<std::uint8_t> out(length);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        ENGINE_LOG_ERROR("CCZ %s: zlib would not start", name.c_str());
-        return std::nullopt;
+    if (length < kPvrHeaderSize) {
+        ENGINE_LOG_ERROR("PVR %s: %u bytes, too short for a header", name.c_str(), length);
+        return nullptr;
     }
-    stream.next_in = const_cast<Bytef*>(bytes.data() + kCczHeaderSize);
-    stream.avail_in = static_cast<uInt>(compressedSize);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced != length) {
-        const char* problem = status == Z_STREAM_END ? "shorter than declared"
-            : produced == length                     ? "longer than declared"
-                                                     : "damaged or truncated";
-        ENGINE_LOG_ERROR("CCZ %s: zlib data %s (%lu of %u bytes)", name.c_str(), problem, produced, length);
-        return std::nullopt;
+    std::unique_ptr<PvrCczRows> rows(new PvrCczRows(bytes, length, name));
+    std::uint8_t header[kPvrHeaderSize];
+    if (!rows->stream_->started() || !rows->stream_->read(header))
+        return nullptr;
+    const auto layout = layoutOf(header, length, name, premultipliedWithoutFlag);
+    if (!layout || !rows->stream_->skip(layout->pixelOffset - kPvrHeaderSize))
+        return nullptr;
+    rows->width_ = layout->width;
+    rows->height_ = layout->height;
+    rows->premultiplied_ = layout->premultiplied;
+    rows->pixelEnd_
+        = layout->pixelOffset + std::uint64_t{4} * static_cast<std::uint64_t>(layout->width) * layout->height;
+    return rows;
+}
+
+bool PvrCczRows::read(std::span<std::uint32_t> out)
+{
+    const std::size_t rows = out.size() / static_cast<std::size_t>(width_);
+    if (out.size() % static_cast<std::size_t>(width_) != 0 || rows > static_cast<std::size_t>(height_ - rowsRead_)) {
+        ENGINE_LOG_ERROR(
+            "PVR %s: %zu words asked for past its %dx%d pixels", name_.c_str(), out.size(), width_, height_);
+        return false;
     }
-    return out;
+    if (!stream_->read({reinterpret_cast<std::uint8_t*>(out.data()), out.size() * 4}))
+        return false;
+    premultiplyInPlace(out, premultiplied_);
+    rowsRead_ += static_cast<int>(rows);
+    // What follows the pixels (further levels) is read through, so a damaged end shows.
+    return rowsRead_ < height_ || (stream_->skip(length_ - pixelEnd_) && stream_->endsHere());
+}
+
+namespace {
+
+std::optional<TexturePixels> readCcz(
+    std::span<const std::uint8_t> bytes, const std::string& name, bool premultipliedWithoutFlag)
+{
+    const auto rows = PvrCczRows::open(bytes, name, premultipliedWithoutFlag);
+    if (!rows)
+        return std::nullopt;
+    TexturePixels pixels = unfilledPixels(rows->width(), rows->height());
+    if (!rows->read(pixels.pixels))
+        return std::nullopt;
+    return pixels;
 }
 
 } // namespace
@@ -215,10 +366,7 @@ std::optional<TexturePixels> PvrCodec::read(
     }
     if (!startsWith(bytes, "CCZ!"))
         return readPlain(bytes, name, premultipliedWithoutFlag);
-    const auto inflated = inflateCcz(bytes, name);
-    if (!inflated)
-        return std::nullopt;
-    return readPlain(*inflated, name, premultipliedWithoutFlag);
+    return readCcz(bytes, name, premultipliedWithoutFlag);
 }
 
 std::vector<std::uint8_t> PvrCodec::encodePvr(const Image& image)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/data/Image.h"
@@ -68,6 +71,19 @@ public:
     void fillFrame(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color, float width, BlendMode blend);
 };
 
+// A picture's premultiplied pixels handed over a band of rows at a time, top
+// rows first, so that a renderer with a copy of its own never needs all of
+// them in memory at once.
+class TextureRows {
+public:
+    virtual ~TextureRows() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Fills out, whole rows of width() words, with the next rows; false,
+    // after one log line, when they cannot be read (the picture is damaged).
+    virtual bool read(std::span<std::uint32_t> out) = 0;
+};
+
 // Makes frames of pixels. Drawing happens between beginFrame() and
 // endFrame(), with the blending both implementations (the software canvas,
 // the GL renderer) agree on to within rounding. Main thread only.
@@ -87,6 +103,12 @@ public:
     virtual bool keepsLastFrame() const = 0;
     // The longest side of a texture it draws, in pixels.
     virtual int maxTextureSide() const = 0;
+    // Whether it keeps a copy of each texture that it can make from rows,
+    // with uploadRows(); the texture then needs no pixels of its own.
+    virtual bool uploadsRows() const { return false; }
+    // Makes the texture's copy (of rows' size) from all of rows; false,
+    // keeping nothing, when they cannot be read.
+    virtual bool uploadRows(const Texture2D&, TextureRows&) { return false; }
     // Everything drawn so far is in the frame.
     virtual void endFrame() = 0;
     // Straight-alpha copy of the last frame, for saving as PNG and comparing.

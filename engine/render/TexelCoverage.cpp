@@ -25,16 +25,27 @@ std::uint64_t bitsBetween(int from, int to)
 } // namespace
 
 TexelCoverage::TexelCoverage(const std::uint32_t* pixels, int width, int height)
-    : width_(pixels != nullptr ? std::max(0, width) : 0)
-    , height_(pixels != nullptr ? std::max(0, height) : 0)
+    : TexelCoverage(pixels != nullptr ? width : 0, pixels != nullptr ? height : 0)
+{
+    addRows(pixels, 0, height_);
+}
+
+TexelCoverage::TexelCoverage(int width, int height)
+    : width_(std::max(0, width))
+    , height_(std::max(0, height))
     , wordsPerRow_((width_ + 63) / 64)
     , opaque_(static_cast<std::size_t>(wordsPerRow_) * height_)
     , inked_(opaque_.size())
 {
+}
+
+void TexelCoverage::addRows(const std::uint32_t* rows, int firstRow, int count)
+{
     // Alpha is the top byte of each pixel word.
     constexpr std::uint32_t kOpaque = 0xFF000000;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * width_;
+    const int end = std::min(height_, firstRow + count);
+    for (int y = std::max(0, firstRow); y < end; ++y) {
+        const std::uint32_t* row = rows + static_cast<std::ptrdiff_t>(y - firstRow) * width_;
         std::uint64_t* opaqueRow = &opaque_[static_cast<std::size_t>(y) * wordsPerRow_];
         std::uint64_t* inkedRow = &inked_[static_cast<std::size_t>(y) * wordsPerRow_];
         for (int x = 0; x < width_; ++x) {

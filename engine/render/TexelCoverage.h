@@ -17,6 +17,10 @@ class TexelCoverage {
 public:
     // Premultiplied RGBA words, alpha in the top byte, top row first.
     TexelCoverage(const std::uint32_t* pixels, int width, int height);
+    // Every texel clear until its rows are added.
+    TexelCoverage(int width, int height);
+    // Rows of pixels as above, from firstRow on; those past the texture are left out.
+    void addRows(const std::uint32_t* rows, int firstRow, int count);
 
     // Every texel of the region fully opaque; false for a region that is
     // empty or reaches past the texture.

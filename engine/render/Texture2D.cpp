@@ -110,6 +110,18 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath, float contentS
     return createWithPixels(std::move(*pixels), fullPath, contentScale);
 }
 
+Texture2D* Texture2D::createReleased(const std::string& fullPath, int width, int height, float contentScale)
+{
+    if (fullPath.empty() || width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR("Texture: no %dx%d picture to read again from '%s'", width, height, fullPath.c_str());
+        return nullptr;
+    }
+    TexturePixels none;
+    none.width = width;
+    none.height = height;
+    return autoreleased(new Texture2D(std::move(none), fullPath, contentScale));
+}
+
 const std::uint32_t* Texture2D::pixels() const
 {
     if (pixels_.pixels.empty()) {

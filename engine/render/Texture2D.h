@@ -46,6 +46,9 @@ public:
     static Texture2D* createWithPixels(TexturePixels pixels, const std::string& path, float contentScale = 1);
     // A full path; nullptr (after one log line) when it cannot be read.
     static Texture2D* createWithFile(const std::string& fullPath, float contentScale = 1);
+    // Of the file's size, with its pixels let go from the start, for a
+    // renderer that made its copy from the file itself (see releasePixels()).
+    static Texture2D* createReleased(const std::string& fullPath, int width, int height, float contentScale = 1);
 
     int getPixelsWide() const { return pixels_.width; }
     int getPixelsHigh() const { return pixels_.height; }

@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/data/FileUtils.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/PvrCodec.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -45,8 +47,26 @@ Texture2D* TextureCache::load(const FileUtils::PicturePath& picture)
 {
     if (Texture2D* cached = cachedAt(picture.fullPath))
         return cached;
+    if (rowUploader_ != nullptr && picture.fullPath.ends_with(".pvr.ccz"))
+        return loadIntoRenderer(picture);
     auto pixels = TexturePixels::decodeFile(picture.fullPath);
     return pixels && fitsRenderer(picture, *pixels) ? adopt(picture, std::move(pixels)) : nullptr;
+}
+
+Texture2D* TextureCache::loadIntoRenderer(const FileUtils::PicturePath& picture)
+{
+    const auto bytes = FileUtils::instance().getFileData(picture.fullPath, "rb");
+    if (!bytes)
+        return nullptr;
+    const auto rows = PvrCczRows::open(*bytes, picture.fullPath, Texture2D::pvrImagesHavePremultipliedAlpha());
+    if (!rows || !fitsRenderer(picture, {rows->width(), rows->height(), {}}))
+        return nullptr;
+    RefPtr<Texture2D> texture
+        = Texture2D::createReleased(picture.fullPath, rows->width(), rows->height(), static_cast<float>(picture.scale));
+    if (!texture || !rowUploader_->uploadRows(*texture, *rows))
+        return nullptr;
+    textures_[picture.fullPath] = texture;
+    return texture.get();
 }
 
 bool TextureCache::fitsRenderer(const FileUtils::PicturePath& picture, const TexturePixels& pixels) const

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Renderer;
+
 // Textures loaded from files, shared by full path (names resolve through
 // FileUtils as pictures: at the picture scale when that file exists, and a
 // file of the picture scale that cannot be decoded gives the design-size one). The cache keeps one reference to each
@@ -58,6 +60,9 @@ public:
     void removeTextureForKey(const std::string& file);
     // Releases every texture that nothing else holds; the others stay findable.
     void removeAllTextures();
+    // Lets go of the emptied-out textures whose last outside holder is gone
+    // (the director calls this every frame, and after a scene change).
+    void releaseUnheldElsewhere();
     // Re-reads every cached texture, and those held elsewhere, from its file
     // (textures stay the same objects).
     void reloadAllTextures();
@@ -65,6 +70,11 @@ public:
     // renderer's limit) give way to their design-size twins. Default: no limit.
     static constexpr int kAnySide = std::numeric_limits<int>::max();
     void setLargestScaledSide(int pixels) { largestScaledSide_ = pixels; }
+    // A renderer that makes its own copies from rows (null for none): the
+    // ".pvr.ccz" pictures that addImage() loads then go to it as they are
+    // inflated, and never lie whole in memory beside its copy. It must
+    // outlive its setting here.
+    void setRowUploader(Renderer* renderer) { rowUploader_ = renderer; }
     // Gives every texture loaded from a picture the pixels of FileUtils' picture
     // scale, where that file exists and has the same size in points (the
     // textures stay the same objects, so frames and sprites keep working).
@@ -94,15 +104,16 @@ private:
     void runWorker();
     // Also takes back a texture that was emptied out but is still held elsewhere.
     Texture2D* cachedAt(const std::string& fullPath);
-    // Lets go of the emptied-out textures that only this cache still holds.
-    void releaseUnheldElsewhere();
     Texture2D* load(const FileUtils::PicturePath& picture);
+    // Null, after one log line, when the file cannot be read or uploaded.
+    Texture2D* loadIntoRenderer(const FileUtils::PicturePath& picture);
     // The design-size file of a picture of a scale above 1 that could not be used; null at scale 1.
     Texture2D* loadDesignTwin(const FileUtils::PicturePath& picture);
     bool fitsRenderer(const FileUtils::PicturePath& picture, const TexturePixels& pixels) const;
     Texture2D* adopt(const FileUtils::PicturePath& picture, std::optional<TexturePixels> pixels);
 
     int largestScaledSide_ = kAnySide;
+    Renderer* rowUploader_ = nullptr;
     std::map<std::string, RefPtr<Texture2D>> textures_;
     // Emptied out while held elsewhere; this reference is the cache's only one.
     std::map<std::string, RefPtr<Texture2D>> heldElsewhere_;

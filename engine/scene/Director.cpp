@@ -127,8 +127,11 @@ void Director::drawScene(float delta)
     }
     TextureCache::instance().processAsyncLoads();
     updateContentScale();
-    if (nextScene_)
+    if (nextScene_) {
         switchToNextScene();
+        // The left scene's pictures go before the new scene's are uploaded.
+        TextureCache::instance().releaseUnheldElsewhere();
+    }
 
     ++totalFrames_;
     frameDrawn_ = drawRecorded(redrawNeeded_);
@@ -264,6 +267,7 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer)
     renderer_ = std::move(renderer);
     // A 2x picture the renderer cannot draw gives way to its design-size twin.
     TextureCache::instance().setLargestScaledSide(renderer_ ? renderer_->maxTextureSide() : TextureCache::kAnySide);
+    TextureCache::instance().setRowUploader(renderer_ && renderer_->uploadsRows() ? renderer_.get() : nullptr);
     redrawNeeded_ = true;
 }
 

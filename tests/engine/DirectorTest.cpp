@@ -1,9 +1,16 @@
 #include "engine/scene/Director.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
 
@@ -41,6 +48,14 @@ public:
 private:
     std::string name_;
     Journal* journal_ = nullptr;
+};
+
+// Counts the engine's live objects each time it is drawn.
+class LiveObjectsProbe : public Node {
+public:
+    static LiveObjectsProbe* create() { return autoreleased(new LiveObjectsProbe()); }
+    void draw(DrawTarget&, const AffineTransform&) override { counts.push_back(Ref::liveObjects()); }
+    std::vector<std::size_t> counts;
 };
 
 } // namespace
@@ -92,4 +107,35 @@ TEST(DirectorTest, StoppedAnimationRunsNoFrames)
     Director::instance().startAnimation();
     driver.step(30);
     EXPECT_EQ(Director::instance().getTotalFrames(), frames + 30);
+}
+
+// A scene's pictures outlive the emptying of the texture cache by the next
+// scene's building (the scene still shows them), and go before the next
+// scene is first drawn: the two scenes' pictures never reach the renderer
+// side by side.
+TEST(DirectorTest, TheLeavingScenesPicturesGoBeforeTheNextSceneIsDrawn)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("director-pictures-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    TestDriver driver;
+    Image picture;
+    picture.width = picture.height = 4;
+    picture.rgba.assign(4 * 4 * 4, 200);
+    const std::string path = (folder / "first.png").string();
+    ASSERT_TRUE(Platform::current().savePng(picture, path));
+    auto* first = Scene::create();
+    first->addChild(Sprite::create(path));
+    driver.runScene(first);
+
+    TextureCache::instance().removeAllTextures();
+    RefPtr<Scene> next = Scene::create();
+    RefPtr<LiveObjectsProbe> probe = LiveObjectsProbe::create();
+    next->addChild(probe.get());
+    AutoreleasePool::current().drain();
+    Director::instance().replaceScene(next.get());
+    driver.step(2);
+    ASSERT_EQ(probe->counts.size(), 2u);
+    EXPECT_EQ(probe->counts[0], probe->counts[1]) << "the first scene's picture lived into the next one's first frame";
+    fs::remove_all(folder);
 }

@@ -1,9 +1,12 @@
 #include "engine/platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/PvrCodec.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/testing/FrameComparison.h"
 #include "engine/testing/GlTestContext.h"
 
@@ -22,7 +27,7 @@ constexpr double kMostDifference = 2.0;
 
 // A picture with smooth colour, hard edges and translucent parts, so that
 // sampling and blending show.
-RefPtr<Texture2D> pattern(int width, int height)
+Image patternImage(int width, int height)
 {
     Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
@@ -34,7 +39,12 @@ RefPtr<Texture2D> pattern(int width, int height)
             pixel[3] = x < width / 4 ? 128 : 255;
         }
     }
-    return RefPtr<Texture2D>(Texture2D::createWithImage(image));
+    return image;
+}
+
+RefPtr<Texture2D> pattern(int width, int height)
+{
+    return RefPtr<Texture2D>(Texture2D::createWithImage(patternImage(width, height)));
 }
 
 // 72 x 72: an opaque patterned inside, a translucent edge four texels wide
@@ -316,6 +326,66 @@ TEST(GlRendererLimitTest, ATextureLargerThanTheContextTakesIsLoggedOnceAndNotDra
     const Image frame = gl.renderer()->snapshot();
     EXPECT_EQ(frame.rgba[(7 * 8 + 0) * 4], 255); // the red fill, bottom-left
     EXPECT_EQ(frame.rgba[(0 * 8 + 7) * 4], 0); // black where only the texture would have been
+}
+
+// A ".pvr.ccz" picture that the cache loads for the GL goes to it a band of
+// rows at a time and keeps no pixels of its own: GL shows what the canvas
+// shows of it (across the bands' seam), the pixels read back from the file are
+// those of a whole decode, and a file damaged past its first band gives no
+// texture.
+TEST(GlRendererRowsTest, APictureUploadedInBandsDrawsAndReadsBackAsADecodedOne)
+{
+    AutoreleasePool pool;
+    GlTestContext gl(96, 96);
+    if (!gl.ready())
+        GTEST_SKIP() << "no GL here: " << gl.problem();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("gl-rows-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    const auto write = [&folder](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    };
+    // 300 wide: 873 rows a band, so two bands.
+    const std::vector<std::uint8_t> file = PvrCodec::encodeCcz(patternImage(300, 1000));
+    const std::string path = write("rows.pvr.ccz", file);
+    std::vector<std::uint8_t> cut = file;
+    cut.resize(cut.size() * 3 / 4);
+    const std::string damaged = write("damaged.pvr.ccz", cut);
+
+    TextureCache& cache = TextureCache::instance();
+    cache.setRowUploader(gl.renderer());
+    const RefPtr<Texture2D> texture = cache.addImage(path);
+    std::vector<std::string> errors;
+    Log::setSink([&errors](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error)
+            errors.push_back(line);
+    });
+    EXPECT_EQ(cache.addImage(damaged), nullptr);
+    Log::setSink({});
+    cache.setRowUploader(nullptr);
+    cache.removeAllTextures();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(errors.size(), 1u);
+
+    const auto drawOnce = [](Renderer& renderer, const Texture2D& picture) {
+        renderer.beginFrame(96, 96, {96, 96}, {{{0, 0}, {96, 96}}}, {0, 0, 0, 255}, {{0, 0}, {96, 96}});
+        renderer.drawTexture(
+            picture, {{{20, 820}, {200, 120}}, false, {{0, 0}, {96, 96}}}, {}, {255, 255, 255, 255}, BlendMode::Normal);
+        renderer.endFrame();
+        return renderer.snapshot();
+    };
+    const auto whole = TexturePixels::decodeFile(path);
+    ASSERT_TRUE(whole);
+    const RefPtr<Texture2D> decoded = Texture2D::createWithPixels(*whole, path);
+    Canvas canvas(96, 96, {96, 96});
+    const FrameDifference difference = compareFrames(drawOnce(canvas, *decoded), drawOnce(*gl.renderer(), *texture));
+    EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
+    ASSERT_NE(texture->pixels(), nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(texture->pixels(), texture->pixels() + whole->pixels.size()), whole->pixels);
+    fs::remove_all(folder);
 }
 
 } // namespace

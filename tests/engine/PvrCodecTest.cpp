@@ -149,6 +149,28 @@ TEST_F(PvrCodecTest, AlphaWithoutFlagFollowsTheProcessWideSetting)
     EXPECT_TRUE(logLines_.empty());
 }
 
+// What lies around the pixels (a version 3 file's metadata, a version 2
+// file's further mipmap levels) is passed over, plain or inflated.
+TEST_F(PvrCodecTest, PixelsBetweenMetadataAndFurtherLevelsAreRead)
+{
+    Bytes withMetadata = straightPvr3();
+    putLe32(withMetadata, 48, 12);
+    withMetadata.insert(withMetadata.begin() + 52, 12, 0x77);
+    Bytes withFurtherLevel = straightPvr2();
+    putLe32(withFurtherLevel, 20, 8);
+    withFurtherLevel.insert(withFurtherLevel.end(), {9, 9, 9, 9});
+    const std::uint32_t premultiplied = pack(100, 50, 25, 128);
+    for (const auto& [name, plain] :
+        {std::pair{"metadata", withMetadata}, std::pair{"further level", withFurtherLevel}}) {
+        for (const Bytes& bytes : {plain, PvrCodec::wrapCcz(plain)}) {
+            const auto pixels = PvrCodec::read(bytes, name, false);
+            ASSERT_TRUE(pixels) << name;
+            EXPECT_EQ(pixels->pixels, std::vector<std::uint32_t>{premultiplied}) << name;
+        }
+    }
+    EXPECT_TRUE(logLines_.empty());
+}
+
 struct DamagedCase {
     const char* name;
     std::function<Bytes()> make;

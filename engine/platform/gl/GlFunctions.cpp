@@ -63,6 +63,7 @@ bool GlFunctions::load(Loader loader, const char** missing)
     get("glShaderSource", ShaderSource);
     get("glTexImage2D", TexImage2D);
     get("glTexParameteri", TexParameteri);
+    get("glTexSubImage2D", TexSubImage2D);
     get("glUniform1i", Uniform1i);
     get("glUniform2f", Uniform2f);
     get("glUseProgram", UseProgram);

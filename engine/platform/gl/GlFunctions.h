@@ -59,6 +59,7 @@ struct GlFunctions {
     PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
     PFNGLTEXIMAGE2DPROC TexImage2D = nullptr;
     PFNGLTEXPARAMETERIPROC TexParameteri = nullptr;
+    PFNGLTEXSUBIMAGE2DPROC TexSubImage2D = nullptr;
     PFNGLUNIFORM1IPROC Uniform1i = nullptr;
     PFNGLUNIFORM2FPROC Uniform2f = nullptr;
     PFNGLUSEPROGRAMPROC UseProgram = nullptr;

@@ -349,6 +349,18 @@ GlRenderer::GlTexture& GlRenderer::uploaded(const Texture2D& texture)
     const std::uint32_t* pixels = texture.pixels();
     if (pixels == nullptr)
         return nothing();
+    const GLuint name = makeTexture(texture, pixels);
+    auto made = std::make_unique<GlTexture>(
+        shared_, name, TexelCoverage(pixels, texture.getPixelsWide(), texture.getPixelsHigh()));
+    // GL keeps its own copy; the file gives the pixels again if something reads them.
+    texture.releasePixels();
+    GlTexture& kept = *made;
+    texture.setRendererTexture(std::move(made));
+    return kept;
+}
+
+GLuint GlRenderer::makeTexture(const Texture2D& texture, const std::uint32_t* pixels)
+{
     GLuint name = 0;
     gl_.GenTextures(1, &name);
     gl_.BindTexture(GL_TEXTURE_2D, name);
@@ -359,13 +371,40 @@ GlRenderer::GlTexture& GlRenderer::uploaded(const Texture2D& texture)
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    auto made = std::make_unique<GlTexture>(
-        shared_, name, TexelCoverage(pixels, texture.getPixelsWide(), texture.getPixelsHigh()));
-    // GL keeps its own copy; the file gives the pixels again if something reads them.
-    texture.releasePixels();
-    GlTexture& kept = *made;
-    texture.setRendererTexture(std::move(made));
-    return kept;
+    return name;
+}
+
+bool GlRenderer::uploadRows(const Texture2D& texture, TextureRows& rows)
+{
+    const int width = rows.width();
+    const int height = rows.height();
+    if (width != texture.getPixelsWide() || height != texture.getPixelsHigh()) {
+        ENGINE_LOG_ERROR("GL renderer: %dx%d rows for the %dx%d texture '%s'", width, height, texture.getPixelsWide(),
+            texture.getPixelsHigh(), texture.getPath().c_str());
+        return false;
+    }
+    if (width > maxTextureSide_ || height > maxTextureSide_) {
+        // Never drawn, as uploaded() has it.
+        uploaded(texture);
+        return true;
+    }
+    // About a megabyte at a time.
+    const int bandRows = std::max(1, (1 << 18) / width);
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+    const GLuint name = makeTexture(texture, nullptr);
+    TexelCoverage coverage(width, height);
+    for (int row = 0; row < height; row += bandRows) {
+        const int count = std::min(bandRows, height - row);
+        const std::span<std::uint32_t> part(band.data(), static_cast<std::size_t>(width) * count);
+        if (!rows.read(part)) {
+            gl_.DeleteTextures(1, &name);
+            return false;
+        }
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, count, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+        coverage.addRows(part.data(), row, count);
+    }
+    texture.setRendererTexture(std::make_unique<GlTexture>(shared_, name, std::move(coverage)));
+    return true;
 }
 
 namespace {

@@ -48,6 +48,8 @@ public:
     // (a pbuffer, an EGL window surface asked to preserve them); not by default.
     bool keepsLastFrame() const override { return keepsLastFrame_; }
     int maxTextureSide() const override { return maxTextureSide_; }
+    bool uploadsRows() const override { return true; }
+    bool uploadRows(const Texture2D& texture, TextureRows& rows) override;
     void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
         Color4B tint, BlendMode blend) override;
@@ -80,6 +82,9 @@ private:
     GlRenderer(std::shared_ptr<Shared> shared, GLuint program);
     // Its copy in this context, uploaded now if need be; name 0 when it cannot be.
     GlTexture& uploaded(const Texture2D& texture);
+    // A new texture name of the texture's size, sampled linearly and clamped,
+    // holding pixels (null: its contents still to come).
+    GLuint makeTexture(const Texture2D& texture, const std::uint32_t* pixels);
     static void nudgeCoverage(Vertex (&corners)[4]);
     static Blending blendingOf(BlendMode blend);
     // A frame as drawn: its texels, the transform to frame pixels, the premultiplied tint.
