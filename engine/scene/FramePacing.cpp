@@ -6,8 +6,7 @@ double FramePacing::frameSeconds(double interval, double secondsSinceInput, cons
 {
     const float changedArea = changed.size.width * changed.size.height;
     const float frameArea = frame.width * frame.height;
-    const bool ambient = secondsSinceInput >= kInputSeconds && changedArea > 0 && frameArea > 0
-        && changedArea <= frameArea * kSmallShare;
+    const bool ambient = secondsSinceInput >= kInputSeconds && frameArea > 0 && changedArea <= frameArea * kSmallShare;
     return ambient ? interval * kAmbientIntervals : interval;
 }
 

@@ -221,13 +221,12 @@ int SdlPlatform::runMainLoop(Application& application)
         if (director.hasEnded())
             break;
         const bool drawn = director.wasFrameDrawn();
-        double interval = frameInterval();
-        if (drawn) {
-            const Rect changed = director.takeDrawnArea();
+        // What a capture drew between frames waits for the next frame shown.
+        const Rect changed = drawn ? director.takeDrawnArea() : Rect{};
+        if (drawn)
             present(changed);
-            interval = FramePacing::frameSeconds(
-                interval, secondsSince(lastEvent_), changed, director.getView().getFrameSize());
-        }
+        const double interval = FramePacing::frameSeconds(
+            frameInterval(), secondsSince(lastEvent_), changed, director.getView().getFrameSize());
         // Hidden windows do not wait for the display either.
         if (!drawn || !window_.hasVsync() || input_.isInBackground())
             waitForNextFrame(frameStart, frameInterval());
