@@ -10,7 +10,8 @@
 // its empty cells. Each
 // explanation must place only the solution's digits, strike only digits the
 // solution does not hold there, show on each step's board the pattern it
-// names, and end with the asked digit placed or say the cell is not ready.
+// names (a forcing chain: the asked digit alone, through empty cells), and
+// end with the asked digit placed or say the cell is not ready.
 // Prints the counts, the share of each length on solving-path boards and
 // the time per explanation; exit status 1 on any false claim, 2 bad usage.
 
@@ -141,6 +142,16 @@ bool isTraced(std::string_view technique)
             "skyscraper", "two-string-kite", "turbot-fish", "xy-wing", "xyz-wing"});
 }
 
+// A forcing chain that places the asked digit concludes that alone, and its
+// lit cells are empty cells of its board.
+bool chainClaimHolds(const CandidateGrid& grid, int cell, int digit, const HintExplanation::Step& step)
+{
+    const auto empty = [&](int lit) { return lit >= 0 && lit < 81 && lit != cell && grid.value(lit) == 0; };
+    return step.step.placements == std::vector<TechniqueStep::Mark>{{cell, digit}} && step.step.eliminations.empty()
+        && !step.proofCells.empty() && std::all_of(step.proofCells.begin(), step.proofCells.end(), empty)
+        && step.changedCells == std::vector<int>{cell};
+}
+
 // What is wrong with the explanation, or "" when every claim holds.
 std::string falseClaimIn(const SudokuGrid& board, const SudokuGrid& solution, int cell, const HintExplanation& found)
 {
@@ -162,6 +173,9 @@ std::string falseClaimIn(const SudokuGrid& board, const SudokuGrid& solution, in
             return std::string(technique) + " does not show on its board";
         if (isOneOf(technique, {"skyscraper", "two-string-kite", "turbot-fish"}) && !turbotNameHolds(grid, step))
             return std::string(technique) + " is not what its lit cells show";
+        if (found.kind == Kind::Places && technique.find("forcing-chain") != std::string_view::npos
+            && !chainClaimHolds(grid, cell, solution.cells[cell / 9][cell % 9], step))
+            return std::string(technique) + " does not conclude the asked digit through cells of the board";
         grid.apply(step.step);
     }
     const bool ends = found.kind == Kind::Places || found.kind == Kind::Leaves || found.kind == Kind::Leads;
