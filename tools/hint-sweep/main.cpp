@@ -13,7 +13,8 @@
 // names (a forcing chain: the asked digit alone, through empty cells), and
 // end with the asked digit placed or say the cell is not ready.
 // Prints the counts, the share of each length on solving-path boards and
-// the time per explanation; exit status 1 on any false claim, 2 bad usage.
+// the time per explanation, with the slowest board and cell; exit status 1
+// on any false claim, 2 bad usage.
 
 #include <algorithm>
 #include <atomic>
@@ -88,6 +89,8 @@ struct Tally {
     std::vector<double> milliseconds;
     std::vector<std::string> falseClaims;
     long explanations = 0;
+    double slowest = 0;
+    std::string slowestPlace;
 
     void merge(const Tally& other)
     {
@@ -98,6 +101,10 @@ struct Tally {
         milliseconds.insert(milliseconds.end(), other.milliseconds.begin(), other.milliseconds.end());
         falseClaims.insert(falseClaims.end(), other.falseClaims.begin(), other.falseClaims.end());
         explanations += other.explanations;
+        if (other.slowest > slowest) {
+            slowest = other.slowest;
+            slowestPlace = other.slowestPlace;
+        }
     }
 };
 
@@ -262,6 +269,10 @@ void sweepPuzzle(const Puzzle& puzzle, long every, unsigned seed, Tally& tally)
             ++tally.explanations;
             const std::string place = where + " " + PuzzleText::format(board.grid) + " r" + std::to_string(cell / 9 + 1)
                 + "c" + std::to_string(cell % 9 + 1);
+            if (took.count() > tally.slowest) {
+                tally.slowest = took.count();
+                tally.slowestPlace = place;
+            }
             if (!found) {
                 tally.falseClaims.push_back(place + ": no explanation");
                 continue;
@@ -326,6 +337,8 @@ int report(const Tally& tally, std::size_t done, std::size_t puzzles)
     printShares("solving-path boards", tally.outcomes);
     printShares("boards filled at random", tally.filled);
     std::printf("time per explanation: median %.3f ms, p99 %.3f ms, max %.3f ms\n", at(0.5), at(0.99), at(1.0));
+    if (!tally.slowestPlace.empty())
+        std::printf("slowest: %s\n", tally.slowestPlace.c_str());
     for (std::size_t i = 0; i < tally.falseClaims.size() && i < kFalseClaimsShown; ++i)
         std::printf("false claim: %s\n", tally.falseClaims[i].c_str());
     std::fflush(stdout);
