@@ -6,8 +6,7 @@
 
 #include "puzzle/BoardUnits.h"
 #include "puzzle/CandidateGrid.h"
-#include "puzzle/ChainPropagation.h"
-#include "puzzle/ForcingChainFinder.h"
+#include "puzzle/HintForcingChain.h"
 #include "puzzle/HintText.h"
 #include "puzzle/StepCatalogue.h"
 #include "puzzle/StepProof.h"
@@ -246,95 +245,6 @@ Entry graderEntry(const CandidateGrid& grid, const TechniqueStep& step)
     return {step, StepPattern{{}, 0, step.cells}};
 }
 
-struct ForcingRung {
-    ChainPropagation::Mode mode;
-    int base;
-    const char* technique;
-};
-
-// The forcing chain rungs that can prove a digit, in the grader's order and at its ratings.
-constexpr ForcingRung kForcingRungs[] = {{ChainPropagation::Mode::Static, 80, "cell-region-forcing-chain"},
-    {ChainPropagation::Mode::Dynamic, 85, "dynamic-forcing-chain"},
-    {ChainPropagation::Mode::DynamicWithLockedSets, 90, "dynamic-forcing-chain-plus"}};
-
-// The other choices of the target: the cell's other digits (unit -1), or
-// the digit's other places in one of the cell's units; the fewest first.
-struct Choices {
-    int unit;
-    std::vector<int> potentials;
-};
-
-std::vector<Choices> alternatives(const CandidateGrid& grid, Target target)
-{
-    std::vector<Choices> sets(1, Choices{-1, {}});
-    for (int digit = 1; digit <= 9; ++digit) {
-        if (digit != target.digit && grid.hasCandidate(target.cell, digit))
-            sets.front().potentials.push_back(ChainPropagation::potentialOf(target.cell, digit, true));
-    }
-    for (const int unit : BoardUnits::unitsOf(target.cell)) {
-        Choices places{unit, {}};
-        for (const int cell : BoardUnits::cellsOf(unit)) {
-            if (cell != target.cell && grid.hasCandidate(cell, target.digit))
-                places.potentials.push_back(ChainPropagation::potentialOf(cell, target.digit, true));
-        }
-        sets.push_back(std::move(places));
-    }
-    std::stable_sort(sets.begin(), sets.end(),
-        [](const Choices& a, const Choices& b) { return a.potentials.size() < b.potentials.size(); });
-    return sets;
-}
-
-// The potentials behind every choice's contradiction, or nothing when one holds up.
-std::optional<std::vector<int>> everyChoiceClashes(ChainPropagation& propagation, const std::vector<int>& choices)
-{
-    std::vector<int> behind;
-    for (const int choice : choices) {
-        if (!propagation.run(choice))
-            return std::nullopt;
-        for (const int clash : {propagation.clashOn(), propagation.clashOff()}) {
-            const std::vector<int> found = propagation.ancestors(clash);
-            behind.insert(behind.end(), found.begin(), found.end());
-        }
-    }
-    return behind;
-}
-
-std::string forcingLine(Target target, const Choices& choices)
-{
-    if (choices.unit < 0)
-        return "Forcing chain: any other digit here leads,\nthrough the lit cells, to a contradiction";
-    return "Forcing chain: " + std::to_string(target.digit) + " anywhere else in " + HintText::unitName(choices.unit)
-        + " leads,\nthrough the lit cells, to a contradiction";
-}
-
-// The digit proven at once: each other choice it has leads, by what it
-// forces, to a contradiction. The lit cells are those the reasoning passes.
-std::optional<HintExplanation> forcingChainAt(const CandidateGrid& grid, Target target)
-{
-    const std::vector<Choices> sets = alternatives(grid, target);
-    for (const ForcingRung& rung : kForcingRungs) {
-        ChainPropagation propagation(grid, rung.mode);
-        for (const Choices& choices : sets) {
-            const std::optional<std::vector<int>> behind
-                = choices.potentials.empty() ? std::nullopt : everyChoiceClashes(propagation, choices.potentials);
-            if (!behind)
-                continue;
-            std::vector<int> cells;
-            for (const int potential : *behind) {
-                const int cell = ChainPropagation::cellOf(potential);
-                if (cell != target.cell && std::find(cells.begin(), cells.end(), cell) == cells.end())
-                    cells.push_back(cell);
-            }
-            TechniqueStep step{rung.technique,
-                rung.base + ForcingChainFinder::lengthAddition(static_cast<int>(behind->size())),
-                {{target.cell, target.digit}}, {}, cells};
-            return explanationOf(
-                Kind::Places, {Step{std::move(step), forcingLine(target, choices), cells, {target.cell}}});
-        }
-    }
-    return std::nullopt;
-}
-
 HintExplanation notReady(const Entry& first)
 {
     return explanationOf(Kind::NotReady, {stepOf(first, "This cell is not ready yet.\nFirst: " + runLine(first))});
@@ -398,8 +308,8 @@ std::optional<HintExplanation> HintExplainer::explain(
             end.apply(entry.step);
         return run(path, end, target);
     }
-    if (auto forced = forcingChainAt(grid, target))
-        return forced;
+    if (auto forced = HintForcingChain::prove(grid, cell, digit))
+        return explanationOf(Kind::Places, {std::move(*forced)});
     // The grader's chains can take tens of milliseconds more.
     if (cancelled != nullptr && cancelled->load())
         return std::nullopt;

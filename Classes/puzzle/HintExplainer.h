@@ -11,8 +11,8 @@
 // there, else the shortest run of up to three steps after which it follows
 // (the easiest first: one step is an opening that leaves the digit the
 // cell's only choice), each step on the board the earlier ones leave; else
-// a forcing chain that proves it (every other choice for the cell ends in a
-// contradiction); else the easiest step that helps the cell ("not ready").
+// a forcing chain that proves it (HintForcingChain); else the easiest step
+// that helps the cell ("not ready").
 // Every step's name and cells come from one instance on its own board. The
 // search's work is bounded by a count, not a clock, so a board always gets
 // the same words; a few milliseconds, more when it falls back to the

@@ -52,14 +52,17 @@ std::string HintText::techniqueName(std::string_view technique)
     if (technique.starts_with("direct-"))
         technique.remove_prefix(7);
     static constexpr std::pair<std::string_view, std::string_view> kNamed[]
-        = {{"bug", "BUG+1"}, {"two-string-kite", "Two-string kite"}, {"finned-x-wing", "Finned X-wing"},
-            {"sashimi-x-wing", "Sashimi X-wing"}};
+        = {{"bug", "BUG+1"}, {"bug-type-2", "BUG type 2"}, {"finned-x-wing", "Finned X-wing"},
+            {"sashimi-x-wing", "Sashimi X-wing"}, {"cell-region-forcing-chain", "Cell/region forcing chain"}};
     for (const auto& [key, named] : kNamed) {
         if (technique == key)
             return std::string(named);
     }
     std::string name(technique);
     std::replace(name.begin(), name.end(), '-', ' ');
+    // "Two-string kite", grouped or not.
+    if (const std::size_t two = name.find("two string"); two != std::string::npos)
+        name[two + 3] = '-';
     // The wings and chains keep their letters capital and their hyphen: "XY-wing".
     const std::size_t space = name.find(' ');
     const std::string first = name.substr(0, space);

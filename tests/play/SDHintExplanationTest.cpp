@@ -40,9 +40,10 @@ const ExplainedBoard kNakedPair{"naked-pair",
 const ExplainedBoard kTwoSteps{"two-steps",
     "003069080008300090900020600400000020006040500090000008007050006030004800040290300", 0, 3,
     "1. Hidden single puts 4 in row 3, column 3\n2. Then the top middle box has only this place for 4"};
+// The hard file's line 201: neither three steps nor a forcing chain reach the cell.
 const ExplainedBoard kNotReady{"not-ready",
-    "003069080008300090900020600400000020006040500090000008007050006030004800040290300", 0, 0,
-    "This cell is not ready yet.\nFirst: Hidden single puts 4 in row 3, column 3"};
+    "700500109065900000009030200026300000500000004000009320001020700000007510607005002", 0, 1,
+    "This cell is not ready yet.\nFirst: Hidden single puts 5 in row 7, column 2"};
 
 // From the forum's hardest list: no technique applies, so the search runs
 // through every forcing chain (tens of milliseconds).

@@ -1,5 +1,6 @@
 #include "puzzle/HintExplainer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -103,11 +104,62 @@ TEST(HintExplainerTest, NamesEachStepItsCellsAndWhatItChanges)
 
 TEST(HintExplainerTest, ACellNeedingMoreThanThreeStepsIsNotReadyAndGetsAStepThatHelpsIt)
 {
-    const auto explanation = explained(kMediumOpening, "r1c1");
+    // The hard file's line 201: neither three steps nor a forcing chain
+    // reach the cell.
+    const auto explanation
+        = explained("700500109065900000009030200026300000500000004000009320001020700000007510607005002", "r1c2");
     ASSERT_TRUE(explanation);
     EXPECT_EQ(explanation->kind, Kind::NotReady);
-    EXPECT_EQ(explanation->text, "This cell is not ready yet.\nFirst: Hidden single puts 4 in row 3, column 3");
-    EXPECT_EQ(names(explanation->steps.front().changedCells), std::set<std::string>{"r3c3"});
+    EXPECT_EQ(explanation->text, "This cell is not ready yet.\nFirst: Hidden single puts 5 in row 7, column 2");
+    EXPECT_EQ(names(explanation->steps.front().changedCells), std::set<std::string>{"r7c2"});
+}
+
+struct ChainCase {
+    const char* board;
+    const char* cell;
+    const char* technique;
+    const char* text;
+    // The choices the chain starts from, all lit.
+    std::set<std::string> choices;
+};
+
+TEST(HintExplainerTest, AChainFromElsewhereThatEndsOnTheCellPlacesItsDigit)
+{
+    // Boards of the level files' solving paths whose cell no run of three
+    // steps reaches and whose own choices lead to no contradiction.
+    const char* const thirdColumn = "050830019097152000080009500000008900700000004003700000804500090000984630070010080";
+    const char* const sixthRowPair
+        = "741003200000020471298741000100007000804000706000300002000015360960070000000400029";
+    const std::vector<ChainCase> chains = {
+        {kMediumOpening, "r1c1", "dynamic-forcing-chain",
+            "Forcing chain: either 1 or 8 in row 7, column 4 leads,\nthrough the lit cells, to 2 here", {"r7c4"}},
+        {kMediumOpening, "r3c8", "cell-region-forcing-chain",
+            "Forcing chain: any digit in row 6, column 5 leads,\nthrough the lit cells, to 3 here", {"r6c5"}},
+        {thirdColumn, "r4c1", "dynamic-forcing-chain",
+            "Forcing chain: 6 anywhere in column 3 leads,\nthrough the lit cells, to 5 here",
+            {"r1c3", "r3c3", "r4c3", "r5c3", "r9c3"}},
+        {sixthRowPair, "r3c8", "dynamic-forcing-chain",
+            "Forcing chain: 1 in either place of row 6 leads,\nthrough the lit cells, to 3 here", {"r6c7", "r6c8"}},
+    };
+    for (const ChainCase& c : chains) {
+        const std::string where = std::string(c.cell) + " of " + c.board;
+        const SudokuGrid board = *PuzzleText::parse(c.board);
+        const int cell = cellOf(c.cell);
+        const auto explanation = explained(c.board, c.cell);
+        ASSERT_TRUE(explanation) << where;
+        EXPECT_EQ(explanation->kind, Kind::Places) << where;
+        ASSERT_EQ(explanation->steps.size(), 1u) << where;
+        const HintExplanation::Step& step = explanation->steps.front();
+        EXPECT_STREQ(step.step.technique, c.technique) << where;
+        EXPECT_EQ(explanation->text, c.text) << where;
+        const int digit = CompletionSearch::ordered(board)->cells[cell / 9][cell % 9];
+        EXPECT_EQ(step.step.placements, (std::vector<TechniqueStep::Mark>{{cell, digit}})) << where;
+        EXPECT_EQ(step.changedCells, std::vector<int>{cell}) << where;
+        const std::set<std::string> lit = names(step.proofCells);
+        EXPECT_TRUE(std::includes(lit.begin(), lit.end(), c.choices.begin(), c.choices.end())) << where;
+        for (const int litCell : step.proofCells)
+            EXPECT_EQ(board.cells[litCell / 9][litCell % 9], 0) << where << ": lit cell " << litCell << " is filled";
+    }
 }
 
 TEST(HintExplainerTest, AForcingChainPlacesTheDigitAndLightsTheCellsOfItsReasoning)

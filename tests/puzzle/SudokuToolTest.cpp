@@ -346,7 +346,8 @@ TEST_F(SudokuToolTest, BadUsageExitsWithTwo)
 TEST_F(SudokuToolTest, ExplainACellPrintsTheMagnifiersStepsAndWords)
 {
     // The first medium board: the cell follows after two hidden singles, or
-    // (row 1, column 1) is not ready yet.
+    // (row 1, column 1) from a forcing chain through another cell; the opening
+    // of the hard file's line 201 has a cell that is not ready yet.
     const std::string medium = "003069080008300090900020600400000020006040500090000008007050006030004800040290300";
     const ToolRun steps = run("explain --cell r4c9", medium + "\n" + std::string(medium).replace(0, 1, ".") + "\n");
     ASSERT_EQ(steps.status, 0) << steps.err;
@@ -359,10 +360,16 @@ TEST_F(SudokuToolTest, ExplainACellPrintsTheMagnifiersStepsAndWords)
     twice.insert(twice.end(), expected.begin(), expected.end());
     EXPECT_EQ(steps.out, twice);
 
-    const ToolRun notReady = run("explain --cell r1c1", medium + "\n");
+    const ToolRun chain = run("explain --cell r1c1", medium + "\n");
+    EXPECT_EQ(chain.out,
+        (std::vector<std::string>{"9.5 dynamic-forcing-chain | r1c1=2 |",
+            "text: Forcing chain: either 1 or 8 in row 7, column 4 leads, / through the lit cells, to 2 here", ""}));
+
+    const std::string hardOpening = "700500109065900000009030200026300000500000004000009320001020700000007510607005002";
+    const ToolRun notReady = run("explain --cell r1c2", hardOpening + "\n");
     EXPECT_EQ(notReady.out,
-        (std::vector<std::string>{"1.2 hidden-single | r3c3=4 |",
-            "text: This cell is not ready yet. / First: Hidden single puts 4 in row 3, column 3", ""}));
+        (std::vector<std::string>{"1.2 hidden-single | r7c2=5 |",
+            "text: This cell is not ready yet. / First: Hidden single puts 5 in row 7, column 2", ""}));
 }
 
 TEST_F(SudokuToolTest, ExplainACellRefusesABadBoardOrAFilledCellWithOneLine)

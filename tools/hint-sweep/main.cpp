@@ -10,9 +10,11 @@
 // its empty cells. Each
 // explanation must place only the solution's digits, strike only digits the
 // solution does not hold there, show on each step's board the pattern it
-// names, and end with the asked digit placed or say the cell is not ready.
+// names (a forcing chain: the asked digit alone, through empty cells), and
+// end with the asked digit placed or say the cell is not ready.
 // Prints the counts, the share of each length on solving-path boards and
-// the time per explanation; exit status 1 on any false claim, 2 bad usage.
+// the time per explanation, with the slowest board and cell; exit status 1
+// on any false claim, 2 bad usage.
 
 #include <algorithm>
 #include <atomic>
@@ -87,6 +89,8 @@ struct Tally {
     std::vector<double> milliseconds;
     std::vector<std::string> falseClaims;
     long explanations = 0;
+    double slowest = 0;
+    std::string slowestPlace;
 
     void merge(const Tally& other)
     {
@@ -97,6 +101,10 @@ struct Tally {
         milliseconds.insert(milliseconds.end(), other.milliseconds.begin(), other.milliseconds.end());
         falseClaims.insert(falseClaims.end(), other.falseClaims.begin(), other.falseClaims.end());
         explanations += other.explanations;
+        if (other.slowest > slowest) {
+            slowest = other.slowest;
+            slowestPlace = other.slowestPlace;
+        }
     }
 };
 
@@ -141,6 +149,16 @@ bool isTraced(std::string_view technique)
             "skyscraper", "two-string-kite", "turbot-fish", "xy-wing", "xyz-wing"});
 }
 
+// A forcing chain that places the asked digit concludes that alone, and its
+// lit cells are empty cells of its board.
+bool chainClaimHolds(const CandidateGrid& grid, int cell, int digit, const HintExplanation::Step& step)
+{
+    const auto empty = [&](int lit) { return lit >= 0 && lit < 81 && lit != cell && grid.value(lit) == 0; };
+    return step.step.placements == std::vector<TechniqueStep::Mark>{{cell, digit}} && step.step.eliminations.empty()
+        && !step.proofCells.empty() && std::all_of(step.proofCells.begin(), step.proofCells.end(), empty)
+        && step.changedCells == std::vector<int>{cell};
+}
+
 // What is wrong with the explanation, or "" when every claim holds.
 std::string falseClaimIn(const SudokuGrid& board, const SudokuGrid& solution, int cell, const HintExplanation& found)
 {
@@ -162,6 +180,9 @@ std::string falseClaimIn(const SudokuGrid& board, const SudokuGrid& solution, in
             return std::string(technique) + " does not show on its board";
         if (isOneOf(technique, {"skyscraper", "two-string-kite", "turbot-fish"}) && !turbotNameHolds(grid, step))
             return std::string(technique) + " is not what its lit cells show";
+        if (found.kind == Kind::Places && technique.find("forcing-chain") != std::string_view::npos
+            && !chainClaimHolds(grid, cell, solution.cells[cell / 9][cell % 9], step))
+            return std::string(technique) + " does not conclude the asked digit through cells of the board";
         grid.apply(step.step);
     }
     const bool ends = found.kind == Kind::Places || found.kind == Kind::Leaves || found.kind == Kind::Leads;
@@ -248,6 +269,10 @@ void sweepPuzzle(const Puzzle& puzzle, long every, unsigned seed, Tally& tally)
             ++tally.explanations;
             const std::string place = where + " " + PuzzleText::format(board.grid) + " r" + std::to_string(cell / 9 + 1)
                 + "c" + std::to_string(cell % 9 + 1);
+            if (took.count() > tally.slowest) {
+                tally.slowest = took.count();
+                tally.slowestPlace = place;
+            }
             if (!found) {
                 tally.falseClaims.push_back(place + ": no explanation");
                 continue;
@@ -312,6 +337,8 @@ int report(const Tally& tally, std::size_t done, std::size_t puzzles)
     printShares("solving-path boards", tally.outcomes);
     printShares("boards filled at random", tally.filled);
     std::printf("time per explanation: median %.3f ms, p99 %.3f ms, max %.3f ms\n", at(0.5), at(0.99), at(1.0));
+    if (!tally.slowestPlace.empty())
+        std::printf("slowest: %s\n", tally.slowestPlace.c_str());
     for (std::size_t i = 0; i < tally.falseClaims.size() && i < kFalseClaimsShown; ++i)
         std::printf("false claim: %s\n", tally.falseClaims[i].c_str());
     std::fflush(stdout);
