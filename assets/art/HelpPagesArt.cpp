@@ -439,8 +439,8 @@ void paintMagnifierPage(Painter& painter)
         "helps it; take it and ask again.",
         kContentLeft, y + 12, kContentWidth);
     paragraph(painter,
-        "A forcing chain: every other choice for the cell, followed through the lit cells, ends in a "
-        "contradiction.",
+        "A forcing chain: through the lit cells, every other choice for the cell ends in a contradiction, "
+        "or every choice of another cell puts the digit here.",
         kContentLeft, y + 12, kContentWidth, kInkSoft);
 }
 
