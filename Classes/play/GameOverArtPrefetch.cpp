@@ -19,7 +19,7 @@ void GameOverArtPrefetch::start(float)
     if (texture_)
         return;
     engine::TextureCache::instance().addImageAsync(
-        "GameOverScene.png", this, engine::menuSelector(&GameOverArtPrefetch::keep));
+        "GameOverScene.pvr.ccz", this, engine::menuSelector(&GameOverArtPrefetch::keep));
 }
 
 void GameOverArtPrefetch::keep(engine::Ref* texture) { texture_ = dynamic_cast<engine::Texture2D*>(texture); }

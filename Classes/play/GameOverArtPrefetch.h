@@ -7,9 +7,10 @@ namespace engine {
 class Texture2D;
 }
 
-// Decodes the game over scene's atlas in the background while a game is
-// played, and holds it, so that the scene finds it in the texture cache
-// instead of decoding it in the frame that builds it. The decoding starts
+// Loads the game over scene's atlas while a game is played (decoded in the
+// background, or for GL inflated into its copy a band a frame), and holds
+// it, so that the scene finds it in the texture cache instead of decoding
+// it in the frame that builds it. The decoding starts
 // once the scene has been drawn: by then the board's atlas is in the
 // renderer's hands, and its decoded copy is gone.
 class GameOverArtPrefetch : public engine::Node {

@@ -223,7 +223,7 @@ void addCountdown(ArtBook& book, const std::string& key, const std::string& fram
 
 void addGameOverScene(ArtBook& book)
 {
-    book.atlas(kAtlas, TextureFormat::Png);
+    book.atlas(kAtlas, TextureFormat::PvrCcz);
 
     book.frame(kAtlas, "over_background.png", 480, 800, drawBackground);
     book.resource("over_scene_background", "over_background.png");

@@ -48,7 +48,7 @@ void rightChevron(Painter& painter, const Box& box, Rgba colour) { chevron(paint
 
 void addHelpScreen(ArtBook& book)
 {
-    book.atlas(kAtlas, TextureFormat::Png);
+    book.atlas(kAtlas, TextureFormat::PvrCcz);
     // The tutorial shows the same pages, under the same keys.
     for (int page = 1; page <= help::kPageCount; ++page) {
         const std::string name = "help_layer_" + std::to_string(page);

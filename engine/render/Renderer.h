@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "engine/base/Color.h"
@@ -84,6 +85,19 @@ public:
     virtual bool read(std::span<std::uint32_t> out) = 0;
 };
 
+// A renderer's copy of a texture being made from rows a band at a time, so
+// that the work can be spread over frames. The rows must outlive it; dropping
+// it unfinished drops the copy.
+class RowUpload {
+public:
+    enum class Step { More, Done, Failed };
+    virtual ~RowUpload() = default;
+    // Takes the next band. Done: the texture has its copy. Failed (after one
+    // log line): the rows could not be read or the renderer is gone, and the
+    // texture has nothing.
+    virtual Step step() = 0;
+};
+
 // Makes frames of pixels. Drawing happens between beginFrame() and
 // endFrame(), with the blending both implementations (the software canvas,
 // the GL renderer) agree on to within rounding. Main thread only.
@@ -109,6 +123,9 @@ public:
     // Makes the texture's copy (of rows' size) from all of rows; false,
     // keeping nothing, when they cannot be read.
     virtual bool uploadRows(const Texture2D&, TextureRows&) { return false; }
+    // The same a band at each step; null (after one log line) when rows do
+    // not fit the texture or the renderer makes no copies from rows.
+    virtual std::unique_ptr<RowUpload> startRowUpload(const Texture2D&, TextureRows&) { return nullptr; }
     // Everything drawn so far is in the frame.
     virtual void endFrame() = 0;
     // Straight-alpha copy of the last frame, for saving as PNG and comparing.

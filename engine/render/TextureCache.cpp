@@ -10,6 +10,20 @@
 
 namespace engine {
 
+TextureCache::FileRows::~FileRows() = default;
+
+std::unique_ptr<TextureCache::FileRows> TextureCache::openRows(const std::string& fullPath)
+{
+    auto bytes = FileUtils::instance().getFileData(fullPath, "rb");
+    if (!bytes)
+        return nullptr;
+    auto file = std::make_unique<FileRows>();
+    // Moving the vector keeps its storage, which the rows read.
+    file->bytes = std::move(*bytes);
+    file->rows = PvrCczRows::open(file->bytes, fullPath, Texture2D::pvrImagesHavePremultipliedAlpha());
+    return file->rows ? std::move(file) : nullptr;
+}
+
 TextureCache& TextureCache::instance()
 {
     static TextureCache cache;
@@ -59,14 +73,56 @@ Texture2D* TextureCache::loadIntoRenderer(const FileUtils::PicturePath& picture)
     if (!bytes)
         return nullptr;
     const auto rows = PvrCczRows::open(*bytes, picture.fullPath, Texture2D::pvrImagesHavePremultipliedAlpha());
-    if (!rows || !fitsRenderer(picture, {rows->width(), rows->height(), {}}))
+    if (!rows)
         return nullptr;
-    RefPtr<Texture2D> texture
-        = Texture2D::createReleased(picture.fullPath, rows->width(), rows->height(), static_cast<float>(picture.scale));
+    RefPtr<Texture2D> texture = releasedFor(picture, *rows);
     if (!texture || !rowUploader_->uploadRows(*texture, *rows))
         return nullptr;
     textures_[picture.fullPath] = texture;
     return texture.get();
+}
+
+RefPtr<Texture2D> TextureCache::releasedFor(const FileUtils::PicturePath& picture, const TextureRows& rows) const
+{
+    if (!fitsRenderer(picture, {rows.width(), rows.height(), {}}))
+        return nullptr;
+    return RefPtr<Texture2D>(
+        Texture2D::createReleased(picture.fullPath, rows.width(), rows.height(), static_cast<float>(picture.scale)));
+}
+
+bool TextureCache::startUpload(const FileUtils::PicturePath& picture, std::unique_ptr<FileRows> rows)
+{
+    RefPtr<Texture2D> texture = releasedFor(picture, *rows->rows);
+    if (!texture)
+        return false;
+    std::unique_ptr<RowUpload> upload = rowUploader_->startRowUpload(*texture, *rows->rows);
+    if (!upload)
+        return false;
+    uploads_.push_back({picture, std::move(rows), std::move(texture), std::move(upload)});
+    return true;
+}
+
+void TextureCache::stepUploads(std::vector<std::pair<Waiter, RefPtr<Texture2D>>>& ready)
+{
+    std::erase_if(uploads_, [this, &ready](Uploading& uploading) {
+        const RowUpload::Step step = uploading.upload->step();
+        if (step == RowUpload::Step::More)
+            return false;
+        const std::string& fullPath = uploading.picture.fullPath;
+        RefPtr<Texture2D> texture = cachedAt(fullPath); // loaded whole meanwhile
+        if (!texture && step == RowUpload::Step::Done) {
+            texture = uploading.texture;
+            textures_[fullPath] = texture;
+        }
+        if (!texture)
+            texture = loadDesignTwin(uploading.picture);
+        if (const auto waiting = waiters_.find(fullPath); waiting != waiters_.end()) {
+            for (const Waiter& waiter : waiting->second)
+                ready.emplace_back(waiter, texture);
+            waiters_.erase(waiting);
+        }
+        return true;
+    });
 }
 
 bool TextureCache::fitsRenderer(const FileUtils::PicturePath& picture, const TexturePixels& pixels) const
@@ -98,7 +154,7 @@ void TextureCache::addImageAsync(const std::string& file, Ref* target, MenuSelec
     startWorker();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(fullPath);
+        queue_.push_back({fullPath, rowUploader_ != nullptr && fullPath.ends_with(".pvr.ccz")});
     }
     wake_.notify_one();
 }
@@ -119,6 +175,13 @@ std::size_t TextureCache::processAsyncLoads()
             continue; // cancelled
         RefPtr<Texture2D> texture = cachedAt(result.fullPath);
         const FileUtils::PicturePath picture{result.fullPath, FileUtils::instance().scaleOfPicture(result.fullPath)};
+        if (!texture && result.rows) {
+            // Its waiters wait for the last band. Without the renderer that the
+            // rows were read for, the file is decoded here.
+            if (rowUploader_ != nullptr && startUpload(picture, std::move(result.rows)))
+                continue;
+            texture = load(picture);
+        }
         if (!texture && result.pixels && fitsRenderer(picture, *result.pixels))
             texture = adopt(picture, std::move(result.pixels));
         // Rare enough to decode here rather than queue again.
@@ -128,6 +191,7 @@ std::size_t TextureCache::processAsyncLoads()
             ready.emplace_back(waiter, texture);
         waiters_.erase(waiting);
     }
+    stepUploads(ready);
     for (const auto& [waiter, texture] : ready)
         deliver(waiter, texture.get());
     return ready.size();
@@ -152,6 +216,7 @@ void TextureCache::cancelAsyncLoads()
         std::lock_guard lock(mutex_);
         decoded_.clear();
     }
+    uploads_.clear();
     for (const auto& [path, waiting] : waiters_) {
         for (const Waiter& waiter : waiting)
             waiter.target->release();
@@ -275,15 +340,19 @@ void TextureCache::runWorker()
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_)
             return;
-        std::string fullPath = std::move(queue_.front());
+        Queued next = std::move(queue_.front());
         queue_.pop_front();
         ++decoding_;
         lock.unlock();
-        auto pixels = TexturePixels::decodeFile(fullPath);
+        Decoded result{std::move(next.fullPath), std::nullopt, nullptr};
+        if (next.asRows)
+            result.rows = openRows(result.fullPath);
+        else
+            result.pixels = TexturePixels::decodeFile(result.fullPath);
         lock.lock();
         --decoding_;
         if (!stopping_)
-            decoded_.push_back({std::move(fullPath), std::move(pixels)});
+            decoded_.push_back(std::move(result));
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,11 +16,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Selectors.h"
 #include "engine/data/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-class Renderer;
+class PvrCczRows;
 
 // Textures loaded from files, shared by full path (names resolve through
 // FileUtils as pictures: at the picture scale when that file exists, and a
@@ -72,8 +75,10 @@ public:
     void setLargestScaledSide(int pixels) { largestScaledSide_ = pixels; }
     // A renderer that makes its own copies from rows (null for none): the
     // ".pvr.ccz" pictures that addImage() loads then go to it as they are
-    // inflated, and never lie whole in memory beside its copy. It must
-    // outlive its setting here.
+    // inflated, and never lie whole in memory beside its copy; those that
+    // addImageAsync() loads go to it a band at each processAsyncLoads(), and
+    // their callbacks run once the last band is in. It must outlive its
+    // setting here.
     void setRowUploader(Renderer* renderer) { rowUploader_ = renderer; }
     // Gives every texture loaded from a picture the pixels of FileUtils' picture
     // scale, where that file exists and has the same size in points (the
@@ -88,9 +93,27 @@ private:
         Ref* target;
         MenuSelector callback;
     };
+    struct Queued {
+        std::string fullPath;
+        // Read as rows for the row uploader, not decoded.
+        bool asRows;
+    };
+    // A file's bytes and the rows inflated from them (which need the bytes).
+    struct FileRows {
+        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<PvrCczRows> rows;
+        ~FileRows();
+    };
     struct Decoded {
         std::string fullPath;
         std::optional<TexturePixels> pixels;
+        std::unique_ptr<FileRows> rows;
+    };
+    struct Uploading {
+        FileUtils::PicturePath picture;
+        std::unique_ptr<FileRows> rows;
+        RefPtr<Texture2D> texture;
+        std::unique_ptr<RowUpload> upload;
     };
 
     TextureCache();
@@ -98,6 +121,8 @@ private:
     // objects they would free may depend on what exit has already destroyed.
     ~TextureCache();
 
+    // Null, after one log line, when the file cannot be read or holds no CCZ PVR. Thread-safe.
+    static std::unique_ptr<FileRows> openRows(const std::string& fullPath);
     void deliver(const Waiter& waiter, Texture2D* texture);
     void startWorker();
     void stopWorker();
@@ -107,6 +132,12 @@ private:
     Texture2D* load(const FileUtils::PicturePath& picture);
     // Null, after one log line, when the file cannot be read or uploaded.
     Texture2D* loadIntoRenderer(const FileUtils::PicturePath& picture);
+    // The texture for rows, without a copy yet; null when it cannot be made.
+    RefPtr<Texture2D> releasedFor(const FileUtils::PicturePath& picture, const TextureRows& rows) const;
+    // False when rows cannot go to the renderer (then nothing was kept).
+    bool startUpload(const FileUtils::PicturePath& picture, std::unique_ptr<FileRows> rows);
+    // One band of each upload; the finished ones' waiters join ready.
+    void stepUploads(std::vector<std::pair<Waiter, RefPtr<Texture2D>>>& ready);
     // The design-size file of a picture of a scale above 1 that could not be used; null at scale 1.
     Texture2D* loadDesignTwin(const FileUtils::PicturePath& picture);
     bool fitsRenderer(const FileUtils::PicturePath& picture, const TexturePixels& pixels) const;
@@ -120,10 +151,11 @@ private:
     // Main thread only: who waits for which full path; "ready" ones need no decode.
     std::map<std::string, std::vector<Waiter>> waiters_;
     std::vector<std::pair<Waiter, RefPtr<Texture2D>>> ready_;
+    std::vector<Uploading> uploads_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> queue_;
+    std::deque<Queued> queue_;
     std::vector<Decoded> decoded_;
     std::size_t decoding_ = 0;
     bool stopping_ = false;

@@ -1,6 +1,7 @@
 #include "engine/platform/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -328,6 +330,59 @@ TEST(GlRendererLimitTest, ATextureLargerThanTheContextTakesIsLoggedOnceAndNotDra
     EXPECT_EQ(frame.rgba[(0 * 8 + 7) * 4], 0); // black where only the texture would have been
 }
 
+// A ".pvr.ccz" picture of two bands (300 wide: 873 rows a band) in a
+// temporary folder, and a copy cut past its first band.
+class RowFiles {
+public:
+    RowFiles()
+        : folder_(std::filesystem::temp_directory_path() / ("gl-rows-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(folder_);
+        const std::vector<std::uint8_t> file = PvrCodec::encodeCcz(patternImage(300, 1000));
+        path = write("rows.pvr.ccz", file);
+        std::vector<std::uint8_t> cut = file;
+        cut.resize(cut.size() * 3 / 4);
+        damaged = write("damaged.pvr.ccz", cut);
+    }
+    ~RowFiles() { std::filesystem::remove_all(folder_); }
+
+    // Draws the part across the bands' seam.
+    static Image drawSeam(Renderer& renderer, const Texture2D& picture)
+    {
+        renderer.beginFrame(96, 96, {96, 96}, {{{0, 0}, {96, 96}}}, {0, 0, 0, 255}, {{0, 0}, {96, 96}});
+        renderer.drawTexture(
+            picture, {{{20, 820}, {200, 120}}, false, {{0, 0}, {96, 96}}}, {}, {255, 255, 255, 255}, BlendMode::Normal);
+        renderer.endFrame();
+        return renderer.snapshot();
+    }
+    // GL shows what the canvas shows of a whole decode, and the pixels read back from the file are those.
+    void expectSameAsWholeDecode(Renderer& gl, const Texture2D& texture) const
+    {
+        const auto whole = TexturePixels::decodeFile(path);
+        ASSERT_TRUE(whole);
+        const RefPtr<Texture2D> decoded = Texture2D::createWithPixels(*whole, path);
+        Canvas canvas(96, 96, {96, 96});
+        const FrameDifference difference = compareFrames(drawSeam(canvas, *decoded), drawSeam(gl, texture));
+        EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
+        ASSERT_NE(texture.pixels(), nullptr);
+        EXPECT_EQ(std::vector<std::uint32_t>(texture.pixels(), texture.pixels() + whole->pixels.size()), whole->pixels);
+    }
+
+    std::string path;
+    std::string damaged;
+
+private:
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        const std::filesystem::path file = folder_ / name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file.string();
+    }
+
+    std::filesystem::path folder_;
+};
+
 // A ".pvr.ccz" picture that the cache loads for the GL goes to it a band of
 // rows at a time and keeps no pixels of its own: GL shows what the canvas
 // shows of it (across the bands' seam), the pixels read back from the file are
@@ -339,53 +394,67 @@ TEST(GlRendererRowsTest, APictureUploadedInBandsDrawsAndReadsBackAsADecodedOne)
     GlTestContext gl(96, 96);
     if (!gl.ready())
         GTEST_SKIP() << "no GL here: " << gl.problem();
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("gl-rows-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    const auto write = [&folder](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    };
-    // 300 wide: 873 rows a band, so two bands.
-    const std::vector<std::uint8_t> file = PvrCodec::encodeCcz(patternImage(300, 1000));
-    const std::string path = write("rows.pvr.ccz", file);
-    std::vector<std::uint8_t> cut = file;
-    cut.resize(cut.size() * 3 / 4);
-    const std::string damaged = write("damaged.pvr.ccz", cut);
-
+    const RowFiles files;
     TextureCache& cache = TextureCache::instance();
     cache.setRowUploader(gl.renderer());
-    const RefPtr<Texture2D> texture = cache.addImage(path);
+    const RefPtr<Texture2D> texture = cache.addImage(files.path);
     std::vector<std::string> errors;
     Log::setSink([&errors](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error)
             errors.push_back(line);
     });
-    EXPECT_EQ(cache.addImage(damaged), nullptr);
+    EXPECT_EQ(cache.addImage(files.damaged), nullptr);
     Log::setSink({});
     cache.setRowUploader(nullptr);
     cache.removeAllTextures();
     ASSERT_TRUE(texture);
     EXPECT_EQ(errors.size(), 1u);
+    files.expectSameAsWholeDecode(*gl.renderer(), *texture);
+}
 
-    const auto drawOnce = [](Renderer& renderer, const Texture2D& picture) {
-        renderer.beginFrame(96, 96, {96, 96}, {{{0, 0}, {96, 96}}}, {0, 0, 0, 255}, {{0, 0}, {96, 96}});
-        renderer.drawTexture(
-            picture, {{{20, 820}, {200, 120}}, false, {{0, 0}, {96, 96}}}, {}, {255, 255, 255, 255}, BlendMode::Normal);
-        renderer.endFrame();
-        return renderer.snapshot();
-    };
-    const auto whole = TexturePixels::decodeFile(path);
-    ASSERT_TRUE(whole);
-    const RefPtr<Texture2D> decoded = Texture2D::createWithPixels(*whole, path);
-    Canvas canvas(96, 96, {96, 96});
-    const FrameDifference difference = compareFrames(drawOnce(canvas, *decoded), drawOnce(*gl.renderer(), *texture));
-    EXPECT_LE(difference.worstRegion, kMostDifference) << difference.describe();
-    ASSERT_NE(texture->pixels(), nullptr);
-    EXPECT_EQ(std::vector<std::uint32_t>(texture->pixels(), texture->pixels() + whole->pixels.size()), whole->pixels);
-    fs::remove_all(folder);
+// Keeps what an asynchronous load gives.
+class Delivery : public Ref {
+public:
+    static Delivery* create() { return autoreleased(new Delivery()); }
+    void arrived(Ref* texture) { textures.emplace_back(dynamic_cast<Texture2D*>(texture)); }
+    std::vector<RefPtr<Texture2D>> textures;
+};
+
+// Loaded in the background, a ".pvr.ccz" picture goes to the GL a band of rows
+// at each processAsyncLoads(), and the callback comes with the finished
+// texture: it draws and reads back as a whole decode does. A file damaged past
+// its first band calls back with nothing, after one line.
+TEST(GlRendererRowsTest, APictureLoadedInTheBackgroundGoesToGlInBandsAndArrivesWhole)
+{
+    AutoreleasePool pool;
+    GlTestContext gl(96, 96);
+    if (!gl.ready())
+        GTEST_SKIP() << "no GL here: " << gl.problem();
+    const RowFiles files;
+    TextureCache& cache = TextureCache::instance();
+    cache.setRowUploader(gl.renderer());
+    std::vector<std::string> errors;
+    Log::setSink([&errors](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error)
+            errors.push_back(line);
+    });
+    const RefPtr<Delivery> good = Delivery::create();
+    const RefPtr<Delivery> bad = Delivery::create();
+    cache.addImageAsync(files.path, good.get(), menuSelector(&Delivery::arrived));
+    cache.addImageAsync(files.damaged, bad.get(), menuSelector(&Delivery::arrived));
+    for (int call = 0; call < 20000 && cache.hasAsyncLoads(); ++call) {
+        cache.processAsyncLoads();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Log::setSink({});
+    cache.setRowUploader(nullptr);
+    cache.removeAllTextures();
+    ASSERT_EQ(good->textures.size(), 1u);
+    ASSERT_EQ(bad->textures.size(), 1u);
+    EXPECT_EQ(bad->textures[0], nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_TRUE(good->textures[0]);
+    files.expectSameAsWholeDecode(*gl.renderer(), *good->textures[0]);
 }
 
 } // namespace

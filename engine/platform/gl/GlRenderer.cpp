@@ -374,37 +374,92 @@ GLuint GlRenderer::makeTexture(const Texture2D& texture, const std::uint32_t* pi
     return name;
 }
 
-bool GlRenderer::uploadRows(const Texture2D& texture, TextureRows& rows)
+// A texture's copy made a band of rows at a time; binds it again at each
+// step, since frames between steps bind others.
+class GlRenderer::GlRowUpload final : public RowUpload {
+public:
+    // With nothing to read, the first step gives Done.
+    GlRowUpload(GlRenderer& renderer, const Texture2D& texture, TextureRows& rows, bool nothingToRead)
+        : renderer_(renderer)
+        , shared_(renderer.shared_)
+        , texture_(texture)
+        , rows_(rows)
+        , coverage_(rows.width(), rows.height())
+        , row_(nothingToRead ? rows.height() : 0)
+    {
+    }
+    ~GlRowUpload() override
+    {
+        if (shared_->alive && name_ != 0)
+            shared_->gl.DeleteTextures(1, &name_);
+    }
+    Step step() override
+    {
+        if (!shared_->alive) {
+            ENGINE_LOG_ERROR("GL renderer: gone before texture '%s' was uploaded", texture_.getPath().c_str());
+            return Step::Failed;
+        }
+        const int width = rows_.width();
+        const int height = rows_.height();
+        if (row_ >= height && name_ == 0)
+            return Step::Done;
+        if (name_ == 0)
+            name_ = renderer_.makeTexture(texture_, nullptr);
+        // About a megabyte at a time.
+        const int bandRows = std::max(1, (1 << 18) / width);
+        const int count = std::min(bandRows, height - row_);
+        band_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(count));
+        if (!rows_.read(band_))
+            return Step::Failed;
+        const GlFunctions& gl = shared_->gl;
+        gl.BindTexture(GL_TEXTURE_2D, name_);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, row_, width, count, GL_RGBA, GL_UNSIGNED_BYTE, band_.data());
+        coverage_.addRows(band_.data(), row_, count);
+        row_ += count;
+        if (row_ < height)
+            return Step::More;
+        texture_.setRendererTexture(
+            std::make_unique<GlTexture>(shared_, std::exchange(name_, 0), std::move(coverage_)));
+        band_ = {};
+        return Step::Done;
+    }
+
+private:
+    GlRenderer& renderer_;
+    std::shared_ptr<Shared> shared_;
+    const Texture2D& texture_;
+    TextureRows& rows_;
+    TexelCoverage coverage_;
+    std::vector<std::uint32_t> band_;
+    GLuint name_ = 0;
+    int row_;
+};
+
+std::unique_ptr<RowUpload> GlRenderer::startRowUpload(const Texture2D& texture, TextureRows& rows)
 {
     const int width = rows.width();
     const int height = rows.height();
     if (width != texture.getPixelsWide() || height != texture.getPixelsHigh()) {
         ENGINE_LOG_ERROR("GL renderer: %dx%d rows for the %dx%d texture '%s'", width, height, texture.getPixelsWide(),
             texture.getPixelsHigh(), texture.getPath().c_str());
+        return nullptr;
+    }
+    const bool tooLarge = width > maxTextureSide_ || height > maxTextureSide_;
+    if (tooLarge)
+        uploaded(texture); // never drawn, as uploaded() has it
+    return std::make_unique<GlRowUpload>(*this, texture, rows, tooLarge);
+}
+
+bool GlRenderer::uploadRows(const Texture2D& texture, TextureRows& rows)
+{
+    const std::unique_ptr<RowUpload> upload = startRowUpload(texture, rows);
+    if (!upload)
         return false;
-    }
-    if (width > maxTextureSide_ || height > maxTextureSide_) {
-        // Never drawn, as uploaded() has it.
-        uploaded(texture);
-        return true;
-    }
-    // About a megabyte at a time.
-    const int bandRows = std::max(1, (1 << 18) / width);
-    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
-    const GLuint name = makeTexture(texture, nullptr);
-    TexelCoverage coverage(width, height);
-    for (int row = 0; row < height; row += bandRows) {
-        const int count = std::min(bandRows, height - row);
-        const std::span<std::uint32_t> part(band.data(), static_cast<std::size_t>(width) * count);
-        if (!rows.read(part)) {
-            gl_.DeleteTextures(1, &name);
-            return false;
-        }
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, count, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
-        coverage.addRows(part.data(), row, count);
-    }
-    texture.setRendererTexture(std::make_unique<GlTexture>(shared_, name, std::move(coverage)));
-    return true;
+    RowUpload::Step step = RowUpload::Step::More;
+    while (step == RowUpload::Step::More)
+        step = upload->step();
+    return step == RowUpload::Step::Done;
 }
 
 namespace {

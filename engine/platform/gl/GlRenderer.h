@@ -50,6 +50,7 @@ public:
     int maxTextureSide() const override { return maxTextureSide_; }
     bool uploadsRows() const override { return true; }
     bool uploadRows(const Texture2D& texture, TextureRows& rows) override;
+    std::unique_ptr<RowUpload> startRowUpload(const Texture2D& texture, TextureRows& rows) override;
     void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
     void drawTexture(const Texture2D& texture, const TextureQuad& quad, const AffineTransform& nodeToWorld,
         Color4B tint, BlendMode blend) override;
@@ -68,6 +69,7 @@ public:
 
 private:
     class GlTexture;
+    class GlRowUpload;
     // How a batch's fragments meet the frame: replacing it (the quads are opaque), or blended.
     enum class Blending { Replace, SourceOver, Additive };
 
