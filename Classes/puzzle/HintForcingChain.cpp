@@ -52,23 +52,44 @@ struct Choices {
     std::vector<int> potentials;
 };
 
+// The target cell's other digits, as potentials that set (on) or strike them.
+std::vector<int> otherDigits(const CandidateGrid& grid, Target target, bool on)
+{
+    std::vector<int> potentials;
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (digit != target.digit && grid.hasCandidate(target.cell, digit))
+            potentials.push_back(ChainPropagation::potentialOf(target.cell, digit, on));
+    }
+    return potentials;
+}
+
+// The target digit's other places in unit, likewise.
+std::vector<int> otherPlaces(const CandidateGrid& grid, Target target, int unit, bool on)
+{
+    std::vector<int> potentials;
+    for (const int cell : BoardUnits::cellsOf(unit)) {
+        if (cell != target.cell && grid.hasCandidate(cell, target.digit))
+            potentials.push_back(ChainPropagation::potentialOf(cell, target.digit, on));
+    }
+    return potentials;
+}
+
+void fewestFirst(std::vector<Choices>& sets)
+{
+    std::stable_sort(sets.begin(), sets.end(),
+        [](const Choices& a, const Choices& b) { return a.potentials.size() < b.potentials.size(); });
+}
+
 std::vector<Choices> ownChoices(const CandidateGrid& grid, Target target)
 {
     using Kind = Choices::Kind;
-    std::vector<Choices> sets(1, Choices{Kind::OtherDigits, target.cell, target.digit, -1, {}});
-    for (int digit = 1; digit <= 9; ++digit) {
-        if (digit != target.digit && grid.hasCandidate(target.cell, digit))
-            sets.front().potentials.push_back(ChainPropagation::potentialOf(target.cell, digit, true));
-    }
-    for (const int unit : BoardUnits::unitsOf(target.cell)) {
-        Choices places{Kind::OtherPlaces, target.cell, target.digit, unit, {}};
-        for (const int cell : BoardUnits::cellsOf(unit)) {
-            if (cell != target.cell && grid.hasCandidate(cell, target.digit))
-                places.potentials.push_back(ChainPropagation::potentialOf(cell, target.digit, true));
-        }
-        sets.push_back(std::move(places));
-    }
+    std::vector<Choices> sets(
+        1, Choices{Kind::OtherDigits, target.cell, target.digit, -1, otherDigits(grid, target, true)});
+    for (const int unit : BoardUnits::unitsOf(target.cell))
+        sets.push_back(
+            Choices{Kind::OtherPlaces, target.cell, target.digit, unit, otherPlaces(grid, target, unit, true)});
     std::erase_if(sets, [](const Choices& set) { return set.potentials.empty(); });
+    fewestFirst(sets);
     return sets;
 }
 
@@ -102,8 +123,7 @@ std::vector<Choices> choicesElsewhere(const CandidateGrid& grid, Target target)
             sets.push_back(std::move(region));
         }
     }
-    std::stable_sort(sets.begin(), sets.end(),
-        [](const Choices& a, const Choices& b) { return a.potentials.size() < b.potentials.size(); });
+    fewestFirst(sets);
     return sets;
 }
 
@@ -170,33 +190,13 @@ private:
         if (propagation_.reached(placed))
             return {placed};
         std::vector<int> struck;
-        if (allStruck(otherDigits(), struck))
+        if (allStruck(otherDigits(grid_, target_, false), struck))
             return struck;
         for (const int unit : BoardUnits::unitsOf(target_.cell)) {
-            if (allStruck(otherPlaces(unit), struck))
+            if (allStruck(otherPlaces(grid_, target_, unit, false), struck))
                 return struck;
         }
         return {};
-    }
-
-    std::vector<int> otherDigits() const
-    {
-        std::vector<int> potentials;
-        for (int digit = 1; digit <= 9; ++digit) {
-            if (digit != target_.digit && grid_.hasCandidate(target_.cell, digit))
-                potentials.push_back(ChainPropagation::potentialOf(target_.cell, digit, false));
-        }
-        return potentials;
-    }
-
-    std::vector<int> otherPlaces(int unit) const
-    {
-        std::vector<int> potentials;
-        for (const int cell : BoardUnits::cellsOf(unit)) {
-            if (cell != target_.cell && grid_.hasCandidate(cell, target_.digit))
-                potentials.push_back(ChainPropagation::potentialOf(cell, target_.digit, false));
-        }
-        return potentials;
     }
 
     bool allStruck(const std::vector<int>& potentials, std::vector<int>& struck) const
@@ -263,9 +263,7 @@ Step stepOf(
 std::optional<HintExplanation::Step> HintForcingChain::prove(const CandidateGrid& grid, int cell, int digit)
 {
     const Target target{cell, digit};
-    std::vector<Choices> own = ownChoices(grid, target);
-    std::stable_sort(own.begin(), own.end(),
-        [](const Choices& a, const Choices& b) { return a.potentials.size() < b.potentials.size(); });
+    const std::vector<Choices> own = ownChoices(grid, target);
     const std::vector<Choices> elsewhere = choicesElsewhere(grid, target);
     int budget = kPropagations;
     std::vector<RungProof> rungs;

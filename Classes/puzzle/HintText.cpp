@@ -53,16 +53,14 @@ std::string HintText::techniqueName(std::string_view technique)
         technique.remove_prefix(7);
     static constexpr std::pair<std::string_view, std::string_view> kNamed[]
         = {{"bug", "BUG+1"}, {"bug-type-2", "BUG type 2"}, {"finned-x-wing", "Finned X-wing"},
-            {"sashimi-x-wing", "Sashimi X-wing"}, {"cell-region-forcing-chain", "Cell/region forcing chain"}};
+            {"sashimi-x-wing", "Sashimi X-wing"}, {"cell-region-forcing-chain", "Cell/region forcing chain"},
+            {"two-string-kite", "Two-string kite"}, {"grouped-two-string-kite", "Grouped two-string kite"}};
     for (const auto& [key, named] : kNamed) {
         if (technique == key)
             return std::string(named);
     }
     std::string name(technique);
     std::replace(name.begin(), name.end(), '-', ' ');
-    // "Two-string kite", grouped or not.
-    if (const std::size_t two = name.find("two string"); two != std::string::npos)
-        name[two + 3] = '-';
     // The wings and chains keep their letters capital and their hyphen: "XY-wing".
     const std::size_t space = name.find(' ');
     const std::string first = name.substr(0, space);

@@ -69,14 +69,11 @@ Texture2D* TextureCache::load(const FileUtils::PicturePath& picture)
 
 Texture2D* TextureCache::loadIntoRenderer(const FileUtils::PicturePath& picture)
 {
-    const auto bytes = FileUtils::instance().getFileData(picture.fullPath, "rb");
-    if (!bytes)
+    const std::unique_ptr<FileRows> file = openRows(picture.fullPath);
+    if (!file)
         return nullptr;
-    const auto rows = PvrCczRows::open(*bytes, picture.fullPath, Texture2D::pvrImagesHavePremultipliedAlpha());
-    if (!rows)
-        return nullptr;
-    RefPtr<Texture2D> texture = releasedFor(picture, *rows);
-    if (!texture || !rowUploader_->uploadRows(*texture, *rows))
+    RefPtr<Texture2D> texture = releasedFor(picture, *file->rows);
+    if (!texture || !rowUploader_->uploadRows(*texture, *file->rows))
         return nullptr;
     textures_[picture.fullPath] = texture;
     return texture.get();
